@@ -1,0 +1,29 @@
+#include "core/engine.h"
+
+#include "core/gl_window.h"
+#include "core/timer.h"
+
+namespace vnt {
+
+OpenGLZezazaza* engine = nullptr;
+platform::WindowHandle mainWindow = nullptr;
+
+OpenGLZezazaza::OpenGLZezazaza() {
+  spriteTable = new SpriteRecord[kSpriteSlotCount]();
+  alphaMaps = new AlphaMap*[kSpriteSlotCount]();
+  for (int slot = 0; slot < kSpriteSlotCount; ++slot) ResetSpriteSlot(*this, slot);
+  for (BackgroundImage& set : backgrounds) set.Clear(glReady != 0);
+  frameDeadline = GetRunTime();
+}
+
+OpenGLZezazaza::~OpenGLZezazaza() {
+  FinishRenderTarget(*this);
+  ReleaseRenderTargets(*this);
+  DestroyGLWindow(*this);  // also empties every sprite slot
+  delete[] alphaMaps;
+  alphaMaps = nullptr;
+  delete[] spriteTable;
+  spriteTable = nullptr;
+}
+
+}  // namespace vnt

@@ -1,0 +1,167 @@
+#include "core/frame_loop.h"
+
+#include <cstdio>
+
+#include "core/gl.h"
+#include "core/gl_window.h"
+#include "core/program_end.h"
+#include "core/project_settings.h"
+#include "core/timer.h"
+#include "gfx3d/scene3d.h"
+#include "input/input_state.h"
+#include "sound/sound_state.h"
+
+namespace vnt {
+
+bool paused = false;
+bool autoPause = true;
+Int activateRequest = 0;
+bool escapeEnds = true;
+DynString pauseCaption;
+
+namespace {
+
+constexpr const char* kPauseSuffix = " <pause>";
+constexpr int kPausePollMs = 100;
+
+enum class HookLookup { NotYet, Absent, Present };
+HookLookup hookLookup = HookLookup::NotYet;
+ProgramFunctionPointer messageHook = nullptr;
+
+void BringBackWindow() {
+  std::puts("activate");
+  platform::ShowWindow(mainWindow, true);
+  platform::BringWindowToFront(mainWindow);
+  std::puts("ok");
+  std::fflush(stdout);
+  activateRequest = 0;
+}
+
+}  // namespace
+
+ProgramFunctionPointer MessageHook() {
+  if (hookLookup == HookLookup::NotYet) {
+    messageHook = FindProgramFunction("VNT_WIN32_MSG");
+    hookLookup = messageHook != nullptr ? HookLookup::Present : HookLookup::Absent;
+  }
+  return messageHook;
+}
+
+Int PumpMessages(OpenGLZezazaza&, ProgramFunctionPointer hook) {
+  platform::Message message;
+  if (hook == nullptr) {
+    while (platform::PeekMessage(message, true)) platform::DispatchMessage(message);
+  } else {
+    while (platform::PeekMessage(message, false)) {
+      hook();
+      if (platform::PeekMessage(message, true)) platform::DispatchMessage(message);
+    }
+  }
+  return 1;
+}
+
+Num NextFrameDeadline(Num deadline, Num interval, Num now) {
+  if (interval <= 0.0) return deadline;
+  if (now <= deadline + interval) return deadline + interval;
+  if (now <= deadline + 2.0 * interval) return deadline + 2.0 * interval;
+  return now + interval;
+}
+
+Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
+  FinishRenderTarget(engine);
+  platform::SwapBuffers(engine.window);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Num now;
+  for (;;) {
+    PumpMessages(engine, hook);
+    now = GetRunTime();
+    const Num remaining = engine.frameDeadline - now;
+    if (remaining > 7.0) {
+      platform::SleepMilliseconds(NumToInt(remaining - 3.0));
+    } else if (remaining <= 1.0) {
+      break;
+    }
+  }
+  engine.frameDeadline = NextFrameDeadline(engine.frameDeadline, engine.frameInterval, now);
+  return 1;
+}
+
+bool EndKeysPressed() {
+  const bool escape = platform::IsVirtualKeyDown(platform::VK_ESCAPE);
+  const bool alt = platform::IsVirtualKeyDown(platform::VK_MENU);
+  const bool f4 = platform::IsVirtualKeyDown(platform::VK_F4);
+  return (escapeEnds && escape) || (alt && f4);
+}
+
+intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  using namespace platform;
+  switch (message) {
+    case WM_CLOSE:
+      EndProgram();
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: EndProgram();
+        case SC_SCREENSAVE: case SC_MONITORPOWER: return 0;
+        default: return DefaultWindowProc(window, message, wParam, lParam);
+      }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_ACTIVATE: {
+      const bool pausing = ProjectSettings.debugMode == 0 && autoPause;
+      const uintptr_t state = wParam & 0xFFFF;
+      if (pausing && state == WA_INACTIVE) {
+        SetWindowCaption(window, (pauseCaption + kPauseSuffix).CStr());
+        paused = true;
+      } else if (pausing && (state == WA_ACTIVE || state == WA_CLICKACTIVE)) {
+        SetWindowCaption(window, pauseCaption.CStr());
+        paused = false;
+      }
+      return 0;
+    }
+    default:
+      return DefaultWindowProc(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace vnt
+
+void PresentFrame() {
+  using namespace vnt;
+  if (engine == nullptr) return;
+  if (activateRequest != 0) BringBackWindow();
+
+  prevFrameStart = lastFrameStart;
+  lastFrameStart = GetRunTime();
+
+  while (paused && activateRequest == 0) {
+    RestartMusicIfDue();
+    PumpMessages(*engine, MessageHook());
+    platform::SleepMilliseconds(kPausePollMs);
+  }
+
+  PollInput();
+
+  if (EndKeysPressed()) {
+    SetErrorCode(0);
+    EndProgram();
+  }
+
+  if (scene3d != nullptr) scene3d->EndShadowPass();
+  RestartMusicIfDue();
+  ProgramFunctionPointer hook = MessageHook();
+  PumpMessages(*engine, hook);
+  SwapAndPace(*engine, hook);
+
+  ApplyOpaqueAlphaState(*engine);
+  DrawBackground(*engine, 0);
+  Setup2DProjection(*engine, 0, 0, 0, 0);
+  if (scene3d != nullptr) scene3d->mipmapVariant = 0;
+}
+
+void LimitFrameRate(Num framesPerSecond) {
+  if (vnt::engine != nullptr) vnt::engine->frameInterval = vnt::FrameIntervalFor(NumToInt(framesPerSecond));
+}
+
+void SetAutoPause(Int on) { vnt::autoPause = on != 0; }
+
+void SetEscapeEnds(Num on) { vnt::escapeEnds = on != 0.0; }

@@ -1,0 +1,90 @@
+// The 2D projection and the default 2D GL state.
+#include "core/gl.h"
+#include "core/gl_extensions.h"
+#include "core/gl_window.h"
+
+namespace vnt {
+
+namespace {
+
+// Leaves no texture bound on either texture unit.
+void UnbindTextureUnits() {
+  if (glExt.glActiveTextureARB != nullptr) {
+    glExt.glActiveTextureARB(GL_TEXTURE1_ARB);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    glExt.glActiveTextureARB(GL_TEXTURE0_ARB);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+void ApplyOpaqueAlphaState(OpenGLZezazaza& engine) {
+  glEnable(GL_BLEND);
+  glDisable(GL_BLEND);
+  glEnable(GL_ALPHA_TEST);
+  engine.currentAlpha = 1.0f;
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void Setup2DProjection(OpenGLZezazaza& engine, Int x, Int y, Int width, Int height) {
+  const bool rotated = engine.orientation != 0 && engine.currentRenderTarget < 0;
+  if (width < 1 || height < 1) {
+    width = rotated ? engine.height : engine.width;
+    height = rotated ? engine.width : engine.height;
+  }
+  engine.viewportX = x;
+  engine.viewportY = y;
+  engine.viewportWidth = width;
+  engine.viewportHeight = height;
+
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (!rotated) {
+    glViewport(x, engine.height - height - y, width, height);
+  } else {
+    glViewport(engine.width - y - height, engine.height - width - x, height, width);
+    // A quarter turn: only [1] = -1, [4] = 1, [10] = 1 and [15] = 1 are set.
+    const GLfloat quarterTurn[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    glMultMatrixf(quarterTurn);
+  }
+  glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.05f);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glDisable(GL_FOG);
+  glDisable(GL_LINE_SMOOTH);
+  glDisable(GL_POINT_SMOOTH);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_NORMALIZE);
+  glDisable(GL_LIGHTING);
+  glShadeModel(GL_FLAT);
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_DITHER);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_POLYGON_SMOOTH);
+  glDisable(GL_POLYGON_OFFSET_POINT);
+  glDisable(GL_AUTO_NORMAL);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_FASTEST);
+  glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
+
+  engine.smoothing = 1;
+  UnbindTextureUnits();
+  ApplyOpaqueAlphaState(engine);
+}
+
+void ClearToColor(OpenGLZezazaza&, Int colour) {
+  glClearColor(static_cast<GLfloat>(colour & 255) / 255.0f, static_cast<GLfloat>((colour >> 8) & 255) / 255.0f,
+               static_cast<GLfloat>((colour >> 16) & 255) / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+}  // namespace vnt

@@ -1,0 +1,46 @@
+#include "core/timer.h"
+
+#include "platform/platform.h"
+
+namespace vnt {
+
+Num lastFrameStart = 0.0;
+Num prevFrameStart = 0.0;
+Num programStartTime = 0.0;
+
+namespace {
+
+bool counterUsable = false;
+Num counterFrequency = 0.0;
+Num runTimeOrigin = 0.0;
+
+}  // namespace
+
+void InitTimer() {
+  const auto frequency = static_cast<int64_t>(platform::PerformanceFrequency());
+  counterUsable = frequency > 0;
+  counterFrequency = static_cast<Num>(frequency);
+}
+
+}  // namespace vnt
+
+Num GetRunTime() {
+  using namespace vnt;
+  Num now;
+  if (counterUsable) {
+    now = static_cast<Num>(static_cast<int64_t>(platform::PerformanceCounter() * 1000ull)) / counterFrequency;
+  } else {
+    now = static_cast<Num>(platform::TickCount());
+  }
+  if (runTimeOrigin == 0.0) runTimeOrigin = now;
+  return now - runTimeOrigin;
+}
+
+Num GetProgramTime() { return GetRunTime() - vnt::programStartTime; }
+
+Num GetLastFrameDuration() {
+  const Num duration = vnt::lastFrameStart - vnt::prevFrameStart;
+  return duration > 0.0 ? duration : 1.0;
+}
+
+void SleepMs(Num milliseconds) { vnt::platform::SleepMilliseconds(NumToInt(milliseconds)); }

@@ -1,0 +1,173 @@
+// The platform layer: everything the runtime needs from the operating system,
+// windowing, OpenGL context and event system, in one contract. The
+// implementation (SDL2 and POSIX) lives beside this header; no other part of
+// the runtime includes SDL2, POSIX or dlopen headers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vnt::platform {
+
+// ---------------------------------------------------------------- messages
+// Window messages carry the classic Win32 numbers, so the runtime's window
+// procedure reads the same values on every platform.
+enum MessageId : uint32_t {
+  WM_MOVE = 0x0003,
+  WM_SIZE = 0x0005,
+  WM_ACTIVATE = 0x0006,
+  WM_PAINT = 0x000F,
+  WM_CLOSE = 0x0010,
+  WM_ERASEBKGND = 0x0014,
+  WM_SHOWWINDOW = 0x0018,
+  WM_KEYDOWN = 0x0100,
+  WM_KEYUP = 0x0101,
+  WM_SYSKEYDOWN = 0x0104,
+  WM_SYSKEYUP = 0x0105,
+  WM_SYSCOMMAND = 0x0112,
+  WM_MOUSEMOVE = 0x0200,
+  WM_LBUTTONDOWN = 0x0201,
+  WM_LBUTTONUP = 0x0202,
+  WM_RBUTTONDOWN = 0x0204,
+  WM_RBUTTONUP = 0x0205,
+  WM_MBUTTONDOWN = 0x0207,
+  WM_MBUTTONUP = 0x0208,
+  WM_MOUSEWHEEL = 0x020A,
+};
+
+// WM_ACTIVATE low word.
+enum : uintptr_t { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
+// WM_SYSCOMMAND values (compared after masking with 0xFFF0).
+enum : uintptr_t { SC_CLOSE = 0xF060, SC_SCREENSAVE = 0xF140, SC_MONITORPOWER = 0xF170 };
+// WM_SIZE kinds.
+enum : uintptr_t { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+
+struct Window;
+using WindowHandle = Window*;
+using GLContext = void*;
+using WindowProcedure = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+struct Message {
+  WindowHandle window = nullptr;
+  uint32_t message = 0;
+  uintptr_t wParam = 0;
+  intptr_t lParam = 0;
+};
+
+// Packs two signed 16-bit values the way Win32 lParam coordinates are packed.
+constexpr intptr_t MakeLParam(int low, int high) {
+  return static_cast<intptr_t>(static_cast<uint32_t>((low & 0xFFFF) | ((high & 0xFFFF) << 16)));
+}
+
+// Takes the next message of any runtime window, translating waiting system
+// events first. With `remove` false the message stays queued. Returns false
+// when the queue is empty.
+bool PeekMessage(Message& out, bool remove);
+// Hands a message to the procedure of its window; returns its result.
+intptr_t DispatchMessage(const Message& message);
+// The neutral answer for messages a procedure does not handle.
+intptr_t DefaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Adds a message to the queue (used by the runtime and by tests).
+void PostMessage(const Message& message);
+
+// ---------------------------------------------------------------- windows
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Pixel format of a GL window: RGBA with 8 bits per channel; colour bits are
+// informational (the framebuffer is always 8 bits per channel).
+struct PixelFormat {
+  int colorBits = 32;
+  int depthBits = 24;
+  int stencilBits = 8;
+  int samples = 0;  // 0: no multisampling
+};
+
+bool InitVideo();  // idempotent; false when no video device can be opened
+std::string VideoError();
+
+// Creates a hidden window whose client area is width x height. Windows made
+// for one GL context share the context's pixel format.
+WindowHandle CreateWindow(const char* caption, int x, int y, int width, int height, const PixelFormat& format,
+                          WindowProcedure procedure);
+void DestroyWindow(WindowHandle window);
+void SetWindowCaption(WindowHandle window, const char* caption);
+std::string GetWindowCaption(WindowHandle window);
+void ShowWindow(WindowHandle window, bool show);
+bool IsWindowVisible(WindowHandle window);
+// Places the client area at x, y (screen coordinates) with the given size.
+void SetWindowPlacement(WindowHandle window, int x, int y, int width, int height);
+Rect GetWindowClientRect(WindowHandle window);
+void SetWindowTopmost(WindowHandle window, bool topmost);
+void BringWindowToFront(WindowHandle window);  // raise, activate, give focus
+// Usable area (without panels) of the display nearest to the window.
+Rect GetWorkArea(WindowHandle window);
+int GetDesktopColorBits();
+
+// Display modes for fullscreen. `ChangeDisplayMode` checks that the display
+// offers exactly width x height (and the colour bits when not 0) and remembers
+// it; `EnterFullscreen` applies that mode to a window; `RestoreDisplayMode`
+// returns the window, and so the display, to the desktop mode.
+bool ChangeDisplayMode(int width, int height, int colorBits);
+bool EnterFullscreen(WindowHandle window);
+void RestoreDisplayMode(WindowHandle window);
+
+// ---------------------------------------------------------------- OpenGL
+// Compatibility profile, RGBA8, depth 24, stencil 8, double buffered.
+GLContext CreateGLContext(WindowHandle window);
+bool MakeCurrent(WindowHandle window, GLContext context);
+void ReleaseCurrent(WindowHandle window);
+void DeleteGLContext(GLContext context);
+void* GetGLProcAddress(const char* name);
+void SwapBuffers(WindowHandle window);
+// True when a window of this pixel format can be created.
+bool PixelFormatAvailable(const PixelFormat& format);
+// False when the platform reports that the GL visual is not hardware accelerated.
+bool AcceleratedVisual();
+
+// ---------------------------------------------------------------- keyboard
+// GetAsyncKeyState's answer for a virtual-key code: true while the key is down,
+// and also once after a press that came and went since the last query.
+bool IsVirtualKeyDown(int virtualKey);
+enum : int { VK_ESCAPE = 0x1B, VK_MENU = 0x12, VK_F4 = 0x73 };
+
+// ---------------------------------------------------------------- time
+uint64_t PerformanceCounter();
+uint64_t PerformanceFrequency();
+uint32_t TickCount();  // milliseconds, wraps like a 32-bit tick count
+void SleepMilliseconds(int ms);
+
+// ---------------------------------------------------------------- files and process
+std::string TempDirectory();  // $TMPDIR or /tmp, always ending in '/'
+std::string ExecutablePath();
+std::string CurrentDirectory();
+bool SetCurrentDirectory(const std::string& path);
+bool DeleteFile(const std::string& path);
+// The process command line: arguments joined by single blanks, each argument
+// that holds a blank or tab in double quotes.
+std::string JoinCommandLine(int argc, const char* const* argv);
+
+// ---------------------------------------------------------------- dialogs
+enum class MessageBoxIcon { Information, Exclamation, Error };
+// Setting this environment variable to anything but "0" suppresses every
+// modal dialog (for tests and unattended runs); the dialog's caption and text
+// then go to standard error instead.
+constexpr const char* kNoDialogsVariable = "VANTREL_NO_DIALOGS";
+bool DialogsSuppressed();
+void ShowMessageBox(const char* caption, const char* text, MessageBoxIcon icon);
+void Beep();
+
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+// ---------------------------------------------------------------- sockets
+void CloseSocket(int socket);
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+// ---------------------------------------------------------------- cursor
+void ShowCursor(bool show);
+// Moves the pointer to client coordinates of the window.
+void WarpCursor(WindowHandle window, int x, int y);
+}  // namespace vnt::platform

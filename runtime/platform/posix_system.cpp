@@ -1,0 +1,79 @@
+// Time, paths and the command line over POSIX.
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vnt::platform {
+
+uint64_t PerformanceCounter() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000ull + static_cast<uint64_t>(ts.tv_nsec) / 1000ull;
+}
+
+// Microseconds: fine enough for frame pacing, and counter x 1000 stays far
+// inside 64 bits however long the machine has been up.
+uint64_t PerformanceFrequency() { return 1000000ull; }
+
+uint32_t TickCount() { return static_cast<uint32_t>(PerformanceCounter() / 1000ull); }
+
+void SleepMilliseconds(int ms) {
+  if (ms <= 0) return;
+  timespec request{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&request, &request) != 0 && errno == EINTR) {
+  }
+}
+
+std::string TempDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = (dir != nullptr && dir[0] != '\0') ? dir : "/tmp";
+  if (path.back() != '/') path += '/';
+  return path;
+}
+
+std::string ExecutablePath() {
+  std::vector<char> buffer(PATH_MAX + 1, '\0');
+  const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+  if (n <= 0) return std::string();
+  return std::string(buffer.data(), static_cast<size_t>(n));
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(PATH_MAX + 1, '\0');
+  if (getcwd(buffer.data(), buffer.size()) == nullptr) return std::string();
+  return std::string(buffer.data());
+}
+
+bool SetCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+std::string JoinCommandLine(int argc, const char* const* argv) {
+  std::string line;
+  for (int i = 0; i < argc; ++i) {
+    if (argv[i] == nullptr) break;
+    if (i > 0) line += ' ';
+    const bool quote = std::strpbrk(argv[i], " \t") != nullptr;
+    if (quote) line += '"';
+    line += argv[i];
+    if (quote) line += '"';
+  }
+  return line;
+}
+
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+
+void CloseSocket(int socket) {
+  if (socket >= 0) close(socket);
+}
+
+}  // namespace vnt::platform

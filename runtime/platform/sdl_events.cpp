@@ -1,0 +1,160 @@
+// The message queue: SDL events become messages with Win32 numbers, which the
+// runtime pumps and dispatches to its window procedure. The keyboard table
+// behind IsVirtualKeyDown is fed from the same events.
+#include <algorithm>
+#include <array>
+#include <deque>
+
+#include "platform/sdl_window_internal.h"
+
+namespace vnt::platform {
+namespace {
+
+std::deque<Message> queue;
+std::array<bool, 256> keyDown{};
+std::array<bool, 256> keyPressedSinceQuery{};
+
+int VirtualKeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + (key - SDLK_F1);
+  if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return 0x61 + (key - SDLK_KP_1);
+  switch (key) {
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 0x0D;
+    case SDLK_SPACE: return 0x20;
+    case SDLK_TAB: return 0x09;
+    case SDLK_BACKSPACE: return 0x08;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_INSERT: return 0x2D;
+    case SDLK_HOME: return 0x24;
+    case SDLK_END: return 0x23;
+    case SDLK_PAGEUP: return 0x21;
+    case SDLK_PAGEDOWN: return 0x22;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return 0x13;
+    case SDLK_CAPSLOCK: return 0x14;
+    case SDLK_KP_0: return 0x60;
+    case SDLK_KP_MULTIPLY: return 0x6A;
+    case SDLK_KP_PLUS: return 0x6B;
+    case SDLK_KP_MINUS: return 0x6D;
+    case SDLK_KP_PERIOD: return 0x6E;
+    case SDLK_KP_DIVIDE: return 0x6F;
+    default: return 0;
+  }
+}
+
+void Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (window != nullptr) queue.push_back(Message{window, message, wParam, lParam});
+}
+
+void TranslateWindowEvent(const SDL_WindowEvent& e) {
+  WindowHandle window = FindWindowById(e.windowID);
+  switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE: Post(window, WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Post(window, WM_ACTIVATE, WA_ACTIVE, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Post(window, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case SDL_WINDOWEVENT_EXPOSED: Post(window, WM_PAINT, 0, 0); break;
+    case SDL_WINDOWEVENT_SHOWN: Post(window, WM_SHOWWINDOW, 1, 0); break;
+    case SDL_WINDOWEVENT_HIDDEN: Post(window, WM_SHOWWINDOW, 0, 0); break;
+    case SDL_WINDOWEVENT_MOVED: Post(window, WM_MOVE, 0, MakeLParam(e.data1, e.data2)); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: Post(window, WM_SIZE, SIZE_RESTORED, MakeLParam(e.data1, e.data2)); break;
+    case SDL_WINDOWEVENT_MINIMIZED: Post(window, WM_SIZE, SIZE_MINIMIZED, 0); break;
+    case SDL_WINDOWEVENT_MAXIMIZED: Post(window, WM_SIZE, SIZE_MAXIMIZED, 0); break;
+    default: break;
+  }
+}
+
+void TranslateKeyEvent(const SDL_KeyboardEvent& e) {
+  const int vk = VirtualKeyOf(e.keysym.sym);
+  const bool down = e.type == SDL_KEYDOWN;
+  if (vk != 0) {
+    keyDown[vk] = down;
+    if (down) keyPressedSinceQuery[vk] = true;
+  }
+  // Win32 key lParam: repeat count 1, bit 29 with Alt held, bit 30 when the key
+  // was already down, bit 31 on release.
+  const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
+  intptr_t lParam = 1;
+  if (alt) lParam |= intptr_t{1} << 29;
+  if (!down || e.repeat) lParam |= intptr_t{1} << 30;
+  if (!down) lParam |= intptr_t{1} << 31;
+  const uint32_t message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  Post(FindWindowById(e.windowID), message, static_cast<uintptr_t>(vk), lParam);
+}
+
+void TranslateButtonEvent(const SDL_MouseButtonEvent& e) {
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  uint32_t message;
+  switch (e.button) {
+    case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+    case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+    case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+    default: return;
+  }
+  Post(FindWindowById(e.windowID), message, 0, MakeLParam(e.x, e.y));
+}
+
+void TranslateEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: Post(FirstWindow(), WM_CLOSE, 0, 0); break;
+    case SDL_WINDOWEVENT: TranslateWindowEvent(e.window); break;
+    case SDL_KEYDOWN: case SDL_KEYUP: TranslateKeyEvent(e.key); break;
+    case SDL_MOUSEMOTION:
+      Post(FindWindowById(e.motion.windowID), WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: TranslateButtonEvent(e.button); break;
+    case SDL_MOUSEWHEEL:
+      Post(FindWindowById(e.wheel.windowID), WM_MOUSEWHEEL,
+           static_cast<uintptr_t>(static_cast<uint32_t>((e.wheel.y * 120) & 0xFFFF) << 16), 0);
+      break;
+    default: break;
+  }
+}
+
+void TranslatePendingEvents() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) TranslateEvent(e);
+}
+
+}  // namespace
+
+bool PeekMessage(Message& out, bool remove) {
+  TranslatePendingEvents();
+  if (queue.empty()) return false;
+  out = queue.front();
+  if (remove) queue.pop_front();
+  return true;
+}
+
+intptr_t DispatchMessage(const Message& message) {
+  if (message.window == nullptr || message.window->procedure == nullptr) return 0;
+  return message.window->procedure(message.window, message.message, message.wParam, message.lParam);
+}
+
+intptr_t DefaultWindowProc(WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+void PostMessage(const Message& message) { queue.push_back(message); }
+
+void DiscardMessagesOf(WindowHandle window) {
+  for (auto it = queue.begin(); it != queue.end();) {
+    it = it->window == window ? queue.erase(it) : it + 1;
+  }
+}
+
+bool IsVirtualKeyDown(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return false;
+  TranslatePendingEvents();
+  const bool down = keyDown[virtualKey] || keyPressedSinceQuery[virtualKey];
+  keyPressedSinceQuery[virtualKey] = false;
+  return down;
+}
+
+}  // namespace vnt::platform

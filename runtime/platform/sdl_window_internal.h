@@ -1,0 +1,24 @@
+// Shared between the SDL window and event files of the platform layer.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace vnt::platform {
+
+struct Window {
+  SDL_Window* sdl = nullptr;
+  WindowProcedure procedure = nullptr;
+};
+
+// The runtime window that owns an SDL window id, or null.
+WindowHandle FindWindowById(Uint32 id);
+// The first live runtime window (receives application-wide messages), or null.
+WindowHandle FirstWindow();
+// Drops queued messages addressed to a window that is going away.
+void DiscardMessagesOf(WindowHandle window);
+
+}  // namespace vnt::platform

@@ -1,0 +1,16 @@
+// Vantrel runtime: the one header a compiled program includes. It declares
+// the language's types (Num, Int, DynString) and every command as a free
+// function in the global namespace.
+#pragma once
+
+#include "core/frame_loop.h"
+#include "core/gl_window.h"
+#include "core/program_end.h"
+#include "core/program_interface.h"
+#include "core/project_settings.h"
+#include "core/runtime_state.h"
+#include "core/startup.h"
+#include "core/timer.h"
+#include "core/types.h"
+#include "gfx2d/screen_commands.h"
+#include "text/dyn_string.h"
