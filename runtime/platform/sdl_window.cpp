@@ -44,7 +44,15 @@ WindowHandle FirstWindow() { return liveWindows.empty() ? nullptr : liveWindows.
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // SDL unloads the GL library when its last GL window goes away, which would
+  // take the one context (and every texture) with it. Holding one load of our
+  // own keeps the context alive across window re-creation.
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
 }
 
 std::string VideoError() { return SDL_GetError(); }

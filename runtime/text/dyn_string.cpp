@@ -94,9 +94,15 @@ DynString::DynString(const unsigned char* bytes, Int count, bool upper) {
 
 DynString::~DynString() {
   Release();
-  data = nullptr;
-  capacity = 0;
-  length = 0;
+  // The zeroed fields must really be written, so that a second destruction
+  // finds nothing to free; plain stores to an object whose lifetime is ending
+  // may be dropped by the optimiser, volatile ones may not.
+  char* volatile& volatileData = data;
+  volatile uint32_t& volatileCapacity = capacity;
+  volatile uint32_t& volatileLength = length;
+  volatileData = nullptr;
+  volatileCapacity = 0;
+  volatileLength = 0;
 }
 
 void DynString::Swap(DynString& other) noexcept {

@@ -1,0 +1,31 @@
+// Runs a program in a child process with its own environment and working
+// directory, and collects what it printed and how it ended.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vnt::test {
+
+struct ChildResult {
+  int exitCode = -1;  // -1 when it did not exit normally
+  int signal = 0;
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+// Environment entries are set on top of the test's own environment.
+ChildResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
+                       const std::map<std::string, std::string>& environment, const std::string& workingDirectory,
+                       int timeoutSeconds = 60);
+
+// A fresh empty directory under the test's temporary directory.
+std::string MakeTempDirectory(const std::string& prefix);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+// The lines of a text, without their CR LF or LF endings.
+std::vector<std::string> Lines(const std::string& text);
+
+}  // namespace vnt::test
