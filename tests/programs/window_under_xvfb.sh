@@ -4,44 +4,11 @@
 # without blocking start-up, and Escape ending the program with exit code 0.
 set -u
 program=$1
+. "$(dirname "$0")/xvfb_lib.sh"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/xvfb-window-XXXXXX")
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset SDL_VIDEODRIVER
-export TMPDIR="$work" VANTREL_NO_DIALOGS=1
-
-"$program" >"$work/out.txt" 2>"$work/err.txt" &
-program_pid=$!
-
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name '^Graphic$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && break
-  window=""
-  kill -0 "$program_pid" 2>/dev/null || fail "program ended early: $(cat "$work/err.txt")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no visible window titled Graphic"
+start_xvfb 1024x768
+start_program "$program"
+wait_for_window Graphic
 
 info=$(xwininfo -id "$window")
 x=$(echo "$info" | awk '/Absolute upper-left X/ {print $4}')
@@ -58,17 +25,7 @@ count=$(grep -c '^\*\*\* OpenGL Software Emulation - update driver!' "$log")
 [ "$count" = "1" ] || fail "software-renderer warning logged $count times"
 grep -q 'No OpenGL Hardware Drivers' "$work/err.txt" || fail "suppressed dialog text missing from stderr"
 
-timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
-timeout 5 xdotool key --clearmodifiers Escape
-for _ in $(seq 1 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then fail "Escape did not end the program"; fi
-wait "$program_pid"
-status=$?
-program_pid=""
+end_with_key Escape
 [ "$status" = "0" ] || fail "exit code $status after Escape"
-tail -n 2 "$log" | tr -d '\r' | paste -sd'|' | grep -qx 'Shut down VNT|vnt is shut down' ||
-  fail "log does not end with the shutdown lines: $(cat "$log")"
+expect_log_ends_with_shutdown
 echo "window placed at $x,$y, ${w}x$h; warning logged once; Escape ended it with 0"

@@ -1,0 +1,77 @@
+# Shared by the Xvfb tests: a private X server, a program on it, and clean-up
+# of exactly the processes started here. Source it; it sets $work and DISPLAY.
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/xvfb-test-XXXXXX")
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# start_xvfb WIDTHxHEIGHT: a server on a free display number.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  unset SDL_VIDEODRIVER
+  export TMPDIR="$work" VANTREL_NO_DIALOGS=1
+}
+
+# start_program PATH: runs it in the background, output in $work/out.txt and err.txt.
+start_program() {
+  rm -f "$work/ErrorLog.txt"
+  "$1" >"$work/out.txt" 2>"$work/err.txt" &
+  program_pid=$!
+}
+
+# wait_for_window TITLE: sets $window to the visible window with that title.
+wait_for_window() {
+  window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    window=""
+    kill -0 "$program_pid" 2>/dev/null || fail "program ended early: $(cat "$work/err.txt")"
+    sleep 0.1
+  done
+  fail "no visible window titled $1"
+}
+
+# wait_for_output TEXT: waits until the program printed a line starting with TEXT.
+wait_for_output() {
+  for _ in $(seq 1 100); do
+    grep -q "^$1" "$work/out.txt" && return 0
+    kill -0 "$program_pid" 2>/dev/null || fail "program ended early: $(cat "$work/err.txt")"
+    sleep 0.1
+  done
+  fail "program never printed '$1': $(cat "$work/out.txt")"
+}
+
+# end_with_key KEYS...: presses the keys and waits for the program; sets $status.
+end_with_key() {
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  timeout 5 xdotool key --clearmodifiers "$@"
+  for _ in $(seq 1 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "$* did not end the program"
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+}
+
+expect_log_ends_with_shutdown() {
+  tail -n 2 "$work/ErrorLog.txt" | tr -d '\r' | paste -sd'|' | grep -qx 'Shut down VNT|vnt is shut down' ||
+    fail "log does not end with the shutdown lines: $(cat "$work/ErrorLog.txt")"
+}
