@@ -32,8 +32,11 @@ test-sanitize: build-sanitize
 
 test: test-plain test-sanitize
 
+# Benchmarks run headless unless a display is given.
 bench: build
 	./$(BUILD_DIR)/bench/vantrel_bench
+	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) \
+	  ./$(BUILD_DIR)/bench/frame_pacing_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

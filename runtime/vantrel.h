@@ -1,8 +1,9 @@
 // Vantrel runtime: the one header a compiled program includes. It declares
-// the language's types (Num, Int, DynString) and every command as a free
+// the language's types (Num, Int, DynString, DynArray) and every command as a free
 // function in the global namespace.
 #pragma once
 
+#include "core/debug_hooks.h"
 #include "core/frame_loop.h"
 #include "core/gl_window.h"
 #include "core/program_end.h"
@@ -13,4 +14,6 @@
 #include "core/timer.h"
 #include "core/types.h"
 #include "gfx2d/screen_commands.h"
+#include "text/dyn_array.h"
 #include "text/dyn_string.h"
+#include "text/error_codes.h"

@@ -7,9 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzo2-dev
-  libgl-dev libgl1-mesa-dri libglx-mesa0 mesa-utils
+  libgl-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
+  libx11-dev xvfb xdotool x11-utils imagemagick
 )
 
 missing=()

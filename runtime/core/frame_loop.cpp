@@ -8,6 +8,7 @@
 #include "core/project_settings.h"
 #include "core/timer.h"
 #include "gfx3d/scene3d.h"
+#include "gfx3d/shaders.h"
 #include "input/input_state.h"
 #include "sound/sound_state.h"
 
@@ -18,6 +19,7 @@ bool autoPause = true;
 Int activateRequest = 0;
 bool escapeEnds = true;
 DynString pauseCaption;
+platform::Message hookMessage;
 
 namespace {
 
@@ -53,7 +55,9 @@ Int PumpMessages(OpenGLZezazaza&, ProgramFunctionPointer hook) {
     while (platform::PeekMessage(message, true)) platform::DispatchMessage(message);
   } else {
     while (platform::PeekMessage(message, false)) {
+      hookMessage = message;
       hook();
+      hookMessage = platform::Message{};
       if (platform::PeekMessage(message, true)) platform::DispatchMessage(message);
     }
   }
@@ -77,7 +81,7 @@ Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
     now = GetRunTime();
     const Num remaining = engine.frameDeadline - now;
     if (remaining > 7.0) {
-      platform::SleepMilliseconds(NumToInt(remaining - 3.0));
+      WaitMilliseconds(NumToInt(remaining - 3.0));
     } else if (remaining <= 1.0) {
       break;
     }
@@ -87,9 +91,16 @@ Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
 }
 
 bool EndKeysPressed() {
-  const bool escape = platform::IsVirtualKeyDown(platform::VK_ESCAPE);
-  const bool alt = platform::IsVirtualKeyDown(platform::VK_MENU);
-  const bool f4 = platform::IsVirtualKeyDown(platform::VK_F4);
+  bool escape, alt, f4;
+  if (inputState != nullptr && inputState->hasKeyboardDevice) {
+    escape = KeyDown(platform::DIK_ESCAPE);
+    alt = KeyDown(platform::DIK_LMENU);
+    f4 = KeyDown(platform::DIK_F4);
+  } else {
+    escape = platform::IsVirtualKeyDown(platform::VK_ESCAPE);
+    alt = platform::IsVirtualKeyDown(platform::VK_MENU);
+    f4 = platform::IsVirtualKeyDown(platform::VK_F4);
+  }
   return (escapeEnds && escape) || (alt && f4);
 }
 
@@ -136,7 +147,7 @@ void PresentFrame() {
   while (paused && activateRequest == 0) {
     RestartMusicIfDue();
     PumpMessages(*engine, MessageHook());
-    platform::SleepMilliseconds(kPausePollMs);
+    WaitMilliseconds(kPausePollMs);
   }
 
   PollInput();
@@ -156,6 +167,7 @@ void PresentFrame() {
   DrawBackground(*engine, 0);
   Setup2DProjection(*engine, 0, 0, 0, 0);
   if (scene3d != nullptr) scene3d->mipmapVariant = 0;
+  ShadersOff();
 }
 
 void LimitFrameRate(Num framesPerSecond) {
@@ -165,3 +177,7 @@ void LimitFrameRate(Num framesPerSecond) {
 void SetAutoPause(Int on) { vnt::autoPause = on != 0; }
 
 void SetEscapeEnds(Num on) { vnt::escapeEnds = on != 0.0; }
+
+Int HookMessageId() { return static_cast<Int>(vnt::hookMessage.message); }
+Int HookMessageWParam() { return static_cast<Int>(vnt::hookMessage.wParam); }
+Int HookMessageLParam() { return static_cast<Int>(vnt::hookMessage.lParam); }

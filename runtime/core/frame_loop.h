@@ -30,7 +30,17 @@ Num NextFrameDeadline(Num deadline, Num interval, Num now);
 
 intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
+// The message the "VNT_WIN32_MSG" hook is called for (zero outside a hook call).
+extern platform::Message hookMessage;
+
 }  // namespace vnt
+
+// Inside the "VNT_WIN32_MSG" hook: the message about to be handled, with its
+// Win32 number (WM_CLOSE 0x10, WM_ACTIVATE 6, WM_KEYDOWN 0x100, ...) and its
+// two parameters.
+Int HookMessageId();
+Int HookMessageWParam();
+Int HookMessageLParam();
 
 // Ends the frame: input, end keys, messages, swap, pacing, fresh 2D state.
 void PresentFrame();

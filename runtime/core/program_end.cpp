@@ -23,3 +23,8 @@ void SetErrorCode(Num code) {
   errorLine = currentLine;
   errorCode = NumToInt(code);
 }
+
+void RaiseRuntimeError(Int code) {
+  SetErrorCode(code);
+  EndProgram();
+}

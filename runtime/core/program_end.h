@@ -8,3 +8,5 @@
 [[noreturn]] void EndProgram();
 // Records a runtime error code and the line it happened on.
 void SetErrorCode(Num code);
+// Raises a runtime error: SetErrorCode, then EndProgram.
+[[noreturn]] void RaiseRuntimeError(Int code);

@@ -13,11 +13,24 @@ namespace {
 bool counterUsable = false;
 Num counterFrequency = 0.0;
 Num runTimeOrigin = 0.0;
+Clock activeClock = RealClock();
 
 }  // namespace
 
+Clock RealClock() {
+  return Clock{platform::PerformanceCounter, platform::PerformanceFrequency(), platform::SleepMilliseconds};
+}
+
+void SetClock(const Clock& newClock) {
+  activeClock = newClock;
+  runTimeOrigin = 0.0;
+  InitTimer();
+}
+
+void WaitMilliseconds(int milliseconds) { activeClock.sleep(milliseconds); }
+
 void InitTimer() {
-  const auto frequency = static_cast<int64_t>(platform::PerformanceFrequency());
+  const auto frequency = static_cast<int64_t>(activeClock.frequency);
   counterUsable = frequency > 0;
   counterFrequency = static_cast<Num>(frequency);
 }
@@ -28,7 +41,7 @@ Num GetRunTime() {
   using namespace vnt;
   Num now;
   if (counterUsable) {
-    now = static_cast<Num>(static_cast<int64_t>(platform::PerformanceCounter() * 1000ull)) / counterFrequency;
+    now = static_cast<Num>(static_cast<int64_t>(activeClock.counter() * 1000ull)) / counterFrequency;
   } else {
     now = static_cast<Num>(platform::TickCount());
   }
@@ -43,4 +56,4 @@ Num GetLastFrameDuration() {
   return duration > 0.0 ? duration : 1.0;
 }
 
-void SleepMs(Num milliseconds) { vnt::platform::SleepMilliseconds(NumToInt(milliseconds)); }
+void SleepMs(Num milliseconds) { vnt::WaitMilliseconds(NumToInt(milliseconds)); }

@@ -1,12 +1,28 @@
 // Millisecond timers of the frame loop.
 #pragma once
 
+#include <cstdint>
+
 #include "core/types.h"
 
 namespace vnt {
 
 // Queries the high-resolution counter's frequency.
 void InitTimer();
+
+// Where the frame loop's time comes from and how it waits. The real clock is
+// the platform's counter and sleep; tests and benchmarks may put a clock of
+// their own in its place (and put the real one back with RealClock()).
+struct Clock {
+  uint64_t (*counter)();
+  uint64_t frequency;
+  void (*sleep)(int milliseconds);
+};
+Clock RealClock();
+// Installs a clock and restarts run time from its first reading.
+void SetClock(const Clock& clock);
+// Sleeps through the current clock.
+void WaitMilliseconds(int milliseconds);
 
 extern Num lastFrameStart;    // GetRunTime() at the start of the current PresentFrame
 extern Num prevFrameStart;    // the previous lastFrameStart

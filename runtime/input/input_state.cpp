@@ -8,11 +8,18 @@ void InitInput(platform::WindowHandle window, bool exclusiveMouse) {
   if (inputState == nullptr) return;
   inputState->window = window;
   inputState->mouseCooperation = exclusiveMouse ? kMouseExclusive : kMouseShared;
+  inputState->hasKeyboardDevice = window != nullptr;
 }
 
 void PollInput() {
   if (inputState == nullptr) return;
+  if (inputState->hasKeyboardDevice) platform::ReadKeyboardState(inputState->keys);
   inputState->newFrame = true;
+}
+
+bool KeyDown(int directInputKey) {
+  return inputState != nullptr && directInputKey >= 0 && directInputKey < 256 &&
+         (inputState->keys[directInputKey] & 0x80) != 0;
 }
 
 void ApplyMouseMode(bool exclusiveMouse, bool moveCursor) {

@@ -19,6 +19,7 @@ struct InputState {
   Int mouseX = 0;  // client coordinates
   Int mouseY = 0;
   bool newFrame = false;
+  uint8_t keys[256] = {};  // keyboard state by DirectInput key number, bit 7 = down
 };
 
 extern InputState* inputState;
@@ -27,6 +28,8 @@ extern InputState* inputState;
 void InitInput(platform::WindowHandle window, bool exclusiveMouse);
 // Reads the devices once per frame and marks a new frame.
 void PollInput();
+// True when the keyboard device reports the key (DirectInput number) down.
+bool KeyDown(int directInputKey);
 // Applies the mouse mode (shared with a visible arrow, or exclusive and hidden).
 void ApplyMouseMode(bool exclusiveMouse, bool moveCursor);
 void ReleaseInput();

@@ -127,8 +127,8 @@ bool PixelFormatAvailable(const PixelFormat& format);
 bool AcceleratedVisual();
 
 // ---------------------------------------------------------------- keyboard
-// GetAsyncKeyState's answer for a virtual-key code: true while the key is down,
-// and also once after a press that came and went since the last query.
+// GetAsyncKeyState's answer for a virtual-key code: true while the key is
+// down, and also when it was down at any moment since the last query.
 bool IsVirtualKeyDown(int virtualKey);
 enum : int { VK_ESCAPE = 0x1B, VK_MENU = 0x12, VK_F4 = 0x73 };
 
@@ -170,4 +170,24 @@ namespace vnt::platform {
 void ShowCursor(bool show);
 // Moves the pointer to client coordinates of the window.
 void WarpCursor(WindowHandle window, int x, int y);
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+// ---------------------------------------------------------------- debugger and console
+// True while a tracer (a debugger) is attached to the process.
+bool DebuggerAttached();
+// Hands one message to the attached debugger: it goes to standard error.
+void WriteDebugString(const char* text);
+// Connects standard input and output to the process's terminal when they are
+// redirected elsewhere; false when the process has no terminal.
+bool OpenConsole();
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+// ---------------------------------------------------------------- keyboard in DirectInput numbering
+// Fills 256 entries indexed by DirectInput key number (Escape 1, left Alt 56,
+// F4 62, ...): 0x80 while the key is down, and also when it was down at any
+// moment since the last read; otherwise 0.
+void ReadKeyboardState(uint8_t state[256]);
+enum : int { DIK_ESCAPE = 1, DIK_LMENU = 56, DIK_F4 = 62 };
 }  // namespace vnt::platform

@@ -1,8 +1,10 @@
 // Time, paths and the command line over POSIX.
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +76,39 @@ namespace vnt::platform {
 
 void CloseSocket(int socket) {
   if (socket >= 0) close(socket);
+}
+
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+
+bool DebuggerAttached() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return false;
+  char line[256];
+  long tracer = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "TracerPid: %ld", &tracer) == 1) break;
+  }
+  std::fclose(status);
+  return tracer != 0;
+}
+
+void WriteDebugString(const char* text) {
+  std::fputs(text, stderr);
+  std::fflush(stderr);
+}
+
+bool OpenConsole() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return true;
+  const int terminal = open("/dev/tty", O_RDWR | O_CLOEXEC);
+  if (terminal < 0) return false;
+  std::fflush(stdout);
+  dup2(terminal, STDIN_FILENO);
+  dup2(terminal, STDOUT_FILENO);
+  close(terminal);
+  std::clearerr(stdin);
+  return true;
 }
 
 }  // namespace vnt::platform

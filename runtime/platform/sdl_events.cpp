@@ -11,8 +11,93 @@ namespace vnt::platform {
 namespace {
 
 std::deque<Message> queue;
+// Keys by virtual-key code and by DirectInput number: down now, and down at
+// any moment since the last query. A key counts for the frame in which it was
+// held, even when it was pressed and released between two reads; so a
+// combination like Alt+F4 is seen even if its keys never overlap a read.
 std::array<bool, 256> keyDown{};
-std::array<bool, 256> keyPressedSinceQuery{};
+std::array<bool, 256> keyDownSinceQuery{};
+std::array<bool, 256> scanDown{};
+std::array<bool, 256> scanDownSinceRead{};
+
+bool TakeKeyState(std::array<bool, 256>& now, std::array<bool, 256>& sinceLast, int key) {
+  const bool down = now[key] || sinceLast[key];
+  sinceLast[key] = now[key];
+  return down;
+}
+
+// DirectInput key numbers (keyboard scan code set 1, extended keys + 0x80).
+int DirectInputKeyOf(SDL_Scancode code) {
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+    static const uint8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    return letters[code - SDL_SCANCODE_A];
+  }
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return 2 + (code - SDL_SCANCODE_1);
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return 59 + (code - SDL_SCANCODE_F1);
+  switch (code) {
+    case SDL_SCANCODE_ESCAPE: return 1;
+    case SDL_SCANCODE_MINUS: return 12;
+    case SDL_SCANCODE_EQUALS: return 13;
+    case SDL_SCANCODE_BACKSPACE: return 14;
+    case SDL_SCANCODE_TAB: return 15;
+    case SDL_SCANCODE_LEFTBRACKET: return 26;
+    case SDL_SCANCODE_RIGHTBRACKET: return 27;
+    case SDL_SCANCODE_RETURN: return 28;
+    case SDL_SCANCODE_LCTRL: return 29;
+    case SDL_SCANCODE_SEMICOLON: return 39;
+    case SDL_SCANCODE_APOSTROPHE: return 40;
+    case SDL_SCANCODE_GRAVE: return 41;
+    case SDL_SCANCODE_LSHIFT: return 42;
+    case SDL_SCANCODE_BACKSLASH: return 43;
+    case SDL_SCANCODE_COMMA: return 51;
+    case SDL_SCANCODE_PERIOD: return 52;
+    case SDL_SCANCODE_SLASH: return 53;
+    case SDL_SCANCODE_RSHIFT: return 54;
+    case SDL_SCANCODE_KP_MULTIPLY: return 55;
+    case SDL_SCANCODE_LALT: return DIK_LMENU;
+    case SDL_SCANCODE_SPACE: return 57;
+    case SDL_SCANCODE_CAPSLOCK: return 58;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return 69;
+    case SDL_SCANCODE_SCROLLLOCK: return 70;
+    case SDL_SCANCODE_KP_7: return 71;
+    case SDL_SCANCODE_KP_8: return 72;
+    case SDL_SCANCODE_KP_9: return 73;
+    case SDL_SCANCODE_KP_MINUS: return 74;
+    case SDL_SCANCODE_KP_4: return 75;
+    case SDL_SCANCODE_KP_5: return 76;
+    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_KP_PLUS: return 78;
+    case SDL_SCANCODE_KP_1: return 79;
+    case SDL_SCANCODE_KP_2: return 80;
+    case SDL_SCANCODE_KP_3: return 81;
+    case SDL_SCANCODE_KP_0: return 82;
+    case SDL_SCANCODE_KP_PERIOD: return 83;
+    case SDL_SCANCODE_NONUSBACKSLASH: return 86;
+    case SDL_SCANCODE_F11: return 87;
+    case SDL_SCANCODE_F12: return 88;
+    case SDL_SCANCODE_KP_ENTER: return 0x9C;
+    case SDL_SCANCODE_RCTRL: return 0x9D;
+    case SDL_SCANCODE_KP_DIVIDE: return 0xB5;
+    case SDL_SCANCODE_PRINTSCREEN: return 0xB7;
+    case SDL_SCANCODE_RALT: return 0xB8;
+    case SDL_SCANCODE_PAUSE: return 0xC5;
+    case SDL_SCANCODE_HOME: return 0xC7;
+    case SDL_SCANCODE_UP: return 0xC8;
+    case SDL_SCANCODE_PAGEUP: return 0xC9;
+    case SDL_SCANCODE_LEFT: return 0xCB;
+    case SDL_SCANCODE_RIGHT: return 0xCD;
+    case SDL_SCANCODE_END: return 0xCF;
+    case SDL_SCANCODE_DOWN: return 0xD0;
+    case SDL_SCANCODE_PAGEDOWN: return 0xD1;
+    case SDL_SCANCODE_INSERT: return 0xD2;
+    case SDL_SCANCODE_DELETE: return 0xD3;
+    case SDL_SCANCODE_LGUI: return 0xDB;
+    case SDL_SCANCODE_RGUI: return 0xDC;
+    case SDL_SCANCODE_APPLICATION: return 0xDD;
+    default: return 0;
+  }
+}
 
 int VirtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
@@ -76,7 +161,12 @@ void TranslateKeyEvent(const SDL_KeyboardEvent& e) {
   const bool down = e.type == SDL_KEYDOWN;
   if (vk != 0) {
     keyDown[vk] = down;
-    if (down) keyPressedSinceQuery[vk] = true;
+    if (down) keyDownSinceQuery[vk] = true;
+  }
+  const int dik = DirectInputKeyOf(e.keysym.scancode);
+  if (dik != 0) {
+    scanDown[dik] = down;
+    if (down) scanDownSinceRead[dik] = true;
   }
   // Win32 key lParam: repeat count 1, bit 29 with Alt held, bit 30 when the key
   // was already down, bit 31 on release.
@@ -149,12 +239,15 @@ void DiscardMessagesOf(WindowHandle window) {
   }
 }
 
+void ReadKeyboardState(uint8_t state[256]) {
+  TranslatePendingEvents();
+  for (int k = 0; k < 256; ++k) state[k] = TakeKeyState(scanDown, scanDownSinceRead, k) ? 0x80 : 0;
+}
+
 bool IsVirtualKeyDown(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return false;
   TranslatePendingEvents();
-  const bool down = keyDown[virtualKey] || keyPressedSinceQuery[virtualKey];
-  keyPressedSinceQuery[virtualKey] = false;
-  return down;
+  return TakeKeyState(keyDown, keyDownSinceQuery, virtualKey);
 }
 
 }  // namespace vnt::platform

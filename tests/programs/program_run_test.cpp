@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "support/child_process.h"
@@ -72,6 +73,79 @@ TEST(ProgramRun, FailedStartUpDoesNotRunTheProgram) {
   EXPECT_EQ(log[log.size() - 2], "Shut down VNT");
   EXPECT_EQ(log.back(), "vnt is shut down");
   EXPECT_EQ(std::count(log.begin(), log.end(), "Init Finalized"), 0);
+  std::filesystem::remove_all(dir);
+}
+
+struct EndingCase {
+  const char* ending;
+  bool debug;
+  std::vector<std::string> logBeforeShutdown;  // the debug lines
+  const char* quitLine;
+};
+
+TEST(ProgramRun, EveryEndingLeavesThroughEndProgram) {
+  const std::vector<EndingCase> cases = {
+      {"bounds", true, {"-End On Line", "9", "11", "12", "0"}, "quit errorCode=9 errorLine=12"},
+      {"bounds", false, {}, "quit errorCode=9 errorLine=12"},
+      {"assert", true, {"-End On Line", "21", "11", "12", "0"}, "quit errorCode=21 errorLine=12"},
+      {"push", false, {}, "quit errorCode=8 errorLine=12"},
+      {"normal", true, {"-End On Line", "0", "-1", "12", "0"}, "quit errorCode=0 errorLine=0"},
+  };
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.ending) + (c.debug ? " in debug mode" : ""));
+    const std::string dir = vnt::test::MakeTempDirectory("ending-");
+    const auto result = RunProgram(ERROR_PROGRAM, {},
+                                   {{"TMPDIR", dir},
+                                    {"SDL_VIDEODRIVER", "offscreen"},
+                                    {"VANTREL_NO_DIALOGS", "1"},
+                                    {"VANTREL_TEST_ENDING", c.ending},
+                                    {"VANTREL_TEST_DEBUG", c.debug ? "1" : "0"}},
+                                   dir);
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto out = Lines(result.out);
+    EXPECT_EQ(std::count(out.begin(), out.end(), c.quitLine), 1) << result.out;
+    const bool normal = std::string(c.ending) == "normal";
+    EXPECT_EQ(std::count(out.begin(), out.end(), "reached the end"), normal ? 1 : 0) << "an error does not return";
+
+    std::vector<std::string> expected = {"Init GFX", "Init Finalized"};
+    expected.insert(expected.end(), c.logBeforeShutdown.begin(), c.logBeforeShutdown.end());
+    expected.push_back("Shut down VNT");
+    expected.push_back("vnt is shut down");
+    EXPECT_EQ(LogWithoutSoftwareWarning(Lines(ReadFile(dir + "/ErrorLog.txt"))), expected);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(ProgramRun, DebuggerLinesOnlyWhileATracerIsAttached) {
+  const std::string dir = vnt::test::MakeTempDirectory("debugger-");
+  const std::map<std::string, std::string> env = {
+      {"TMPDIR", dir}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"}};
+  const std::string debugLines =
+      "TXCALLBYNAME \"greet\" *** failed ***\n"
+      "TXhello debugger\n"
+      "BPff"
+      "BPffffffff";
+
+  // LeakSanitizer stops threads through ptrace, which a traced process cannot
+  // offer; in a sanitizer build the traced run checks everything but leaks.
+  auto tracedEnv = env;
+  tracedEnv["ASAN_OPTIONS"] = "detect_leaks=0";
+  const auto traced = RunProgram(TRACER, {DEBUG_PROGRAM}, tracedEnv, dir);
+  ASSERT_FALSE(traced.timedOut);
+  EXPECT_EQ(traced.exitCode, 0) << traced.err;
+  EXPECT_NE(traced.err.find(debugLines), std::string::npos) << traced.err;
+  const auto out = Lines(traced.out);
+  for (const char* line : {"greeted", "Greet=1", "greet=0", "VNT_ON_QUIT=0", "VNT_WIN32_MSG=0", "activateRequest=1",
+                           "activate", "ok", "after frame activateRequest=0"}) {
+    EXPECT_NE(std::find(out.begin(), out.end(), line), out.end()) << line << "\n" << traced.out;
+  }
+
+  const auto plain = RunProgram(DEBUG_PROGRAM, {}, env, dir);
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_EQ(plain.err.find("TX"), std::string::npos) << plain.err;
+  EXPECT_EQ(plain.err.find("BP"), std::string::npos) << plain.err;
+  EXPECT_NE(plain.out.find("activateRequest=0"), std::string::npos) << "no debugger, no reactivation";
   std::filesystem::remove_all(dir);
 }
 

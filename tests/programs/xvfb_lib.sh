@@ -37,14 +37,14 @@ start_program() {
 # wait_for_window TITLE: sets $window to the visible window with that title.
 wait_for_window() {
   window=""
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
-    window=""
+  for _ in $(seq 1 200); do
+    for candidate in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      xwininfo -id "$candidate" 2>/dev/null | grep -q 'Map State: IsViewable' && window=$candidate && return 0
+    done
     kill -0 "$program_pid" 2>/dev/null || fail "program ended early: $(cat "$work/err.txt")"
     sleep 0.1
   done
-  fail "no visible window titled $1"
+  fail "no visible window titled $1; windows: $(xwininfo -root -tree | grep -E '^ +0x' | head -n 5); stderr: $(tail -n 5 "$work/err.txt"); out: $(tail -n 2 "$work/out.txt")"
 }
 
 # wait_for_output TEXT: waits until the program printed a line starting with TEXT.
