@@ -4,9 +4,11 @@
 
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR     ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS         ?= $(shell nproc)
 
-.PHONY: all deps build build-sanitize run test test-plain test-sanitize bench clean
+.PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz bench clean
 
 all: build
 
@@ -30,7 +32,19 @@ test-plain: build
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-test: test-plain test-sanitize
+# The package reader under libFuzzer for a bounded time, starting from a
+# package that vntpack writes.
+fuzz: build
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_DIR)
+	rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seed
+	printf 'seed entry for the fuzzer' > $(FUZZ_DIR)/seed/x
+	printf 'another one' > $(FUZZ_DIR)/seed/y.txt
+	./$(BUILD_DIR)/program/vntpack $(FUZZ_DIR)/corpus/package $(FUZZ_DIR)/seed/x $(FUZZ_DIR)/seed/y.txt
+	./$(FUZZ_DIR)/tests/fuzz/package_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(FUZZ_DIR)/corpus
+
+test: test-plain test-sanitize fuzz
 
 # Benchmarks run headless unless a display is given.
 bench: build
@@ -39,4 +53,4 @@ bench: build
 	  ./$(BUILD_DIR)/bench/frame_pacing_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzo2-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 mesa-utils

@@ -11,11 +11,25 @@ fi
 
 echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running the demo on a virtual X server for 5 seconds."
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+# A display number of our own; Xvfb refuses one that another server holds.
+for _ in $(seq 1 30); do
+  number=$((100 + RANDOM % 900))
+  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    # Ours only when the display's lock names our server.
+    [ "$(tr -d ' \n' </tmp/.X$number-lock 2>/dev/null)" = "$xvfb_pid" ] &&
+      xdpyinfo -display ":$number" >/dev/null 2>&1 && break 2
+    sleep 0.05
+  done
+  kill "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "Could not start Xvfb."; exit 1; }
+export DISPLAY=":$number"
 VANTREL_NO_DIALOGS=1 "$demo" &
 demo_pid=$!
 sleep 5

@@ -15,6 +15,7 @@
 #include "net/net_session.h"
 #include "platform/platform.h"
 #include "sound/sound_state.h"
+#include "system/file_channels.h"
 #include "system/package.h"
 
 namespace vnt {
@@ -43,7 +44,7 @@ void CreateSiblingSingletons() {
 void CreatePackages() {
   const DynString path = ExecutablePathWithSlashes();
   for (Package*& package : packages) package = new Package();
-  SetPackages(path);
+  SetPackages(path, path);
 }
 
 }  // namespace
@@ -129,6 +130,7 @@ void ShutdownEngine() {
   AppendErrorLog("Shut down VNT");
   StopMusic();
   platform::SetCurrentDirectory(ExecutableDirectory().CStr());
+  CloseAllFileChannels();
 
   if (netSession != nullptr) {
     netSession->Close();

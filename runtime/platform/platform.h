@@ -191,3 +191,21 @@ namespace vnt::platform {
 void ReadKeyboardState(uint8_t state[256]);
 enum : int { DIK_ESCAPE = 1, DIK_LMENU = 56, DIK_F4 = 62 };
 }  // namespace vnt::platform
+
+namespace vnt::platform {
+// ---------------------------------------------------------------- files
+// File handles are small integers; kNoFile means none. Reads and writes take
+// an explicit offset, so the caller's position is the only file pointer.
+using FileHandle = int;
+constexpr FileHandle kNoFile = -1;
+FileHandle OpenExistingForReading(const std::string& path);
+FileHandle CreateForWriting(const std::string& path);  // truncates; read and write access
+FileHandle OpenForAppending(const std::string& path);  // creates when missing; read and write access
+void CloseFileHandle(FileHandle file);
+int64_t FileHandleSize(FileHandle file);  // -1 on failure
+// Bytes read or written at the offset, or -1.
+int64_t ReadAt(FileHandle file, int64_t offset, void* buffer, size_t count);
+int64_t WriteAt(FileHandle file, int64_t offset, const void* buffer, size_t count);
+bool IsDirectoryPath(const std::string& path);
+bool MakeDirectory(const std::string& path);
+}  // namespace vnt::platform

@@ -1,5 +1,6 @@
 // Time, paths and the command line over POSIX.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -110,5 +111,73 @@ bool OpenConsole() {
   std::clearerr(stdin);
   return true;
 }
+
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+
+FileHandle OpenExistingForReading(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kNoFile;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return kNoFile;
+  }
+  return fd;
+}
+
+FileHandle CreateForWriting(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return fd < 0 ? kNoFile : fd;
+}
+
+FileHandle OpenForAppending(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  return fd < 0 ? kNoFile : fd;
+}
+
+void CloseFileHandle(FileHandle file) {
+  if (file >= 0) close(file);
+}
+
+int64_t FileHandleSize(FileHandle file) {
+  struct stat info {};
+  if (file < 0 || fstat(file, &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+int64_t ReadAt(FileHandle file, int64_t offset, void* buffer, size_t count) {
+  if (file < 0 || offset < 0) return -1;
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = pread(file, static_cast<char*>(buffer) + done, count - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t WriteAt(FileHandle file, int64_t offset, const void* buffer, size_t count) {
+  if (file < 0 || offset < 0) return -1;
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n =
+        pwrite(file, static_cast<const char*>(buffer) + done, count - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool IsDirectoryPath(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }
 
 }  // namespace vnt::platform

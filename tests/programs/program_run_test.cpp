@@ -149,4 +149,44 @@ TEST(ProgramRun, DebuggerLinesOnlyWhileATracerIsAttached) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ProgramRun, DataPackedOntoTheExecutableIsFound) {
+  const std::string dir = vnt::test::MakeTempDirectory("packed-");
+  const std::string program = dir + "/game";
+  ASSERT_EQ(std::system(("cp '" PACKAGE_PROGRAM "' '" + program + "'").c_str()), 0);
+  vnt::test::WriteFile(dir + "/level.txt", "packed level\r\nsecond line\r\n");
+  vnt::test::WriteFile(dir + "/notes.txt", "packed notes\n");
+  const auto pack = RunProgram(VNTPACK, {"--append", program, dir + "/level.txt", dir + "/notes.txt"}, {}, dir);
+  ASSERT_EQ(pack.exitCode, 0) << pack.err;
+  std::filesystem::remove(dir + "/level.txt");
+
+  const std::string elsewhere = vnt::test::MakeTempDirectory("elsewhere-");
+  const std::map<std::string, std::string> env = {
+      {"TMPDIR", elsewhere}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"}};
+  auto fromPackage = RunProgram(program, {"data/LEVEL.TXT"}, env, elsewhere);
+  EXPECT_EQ(fromPackage.exitCode, 0) << fromPackage.err;
+  EXPECT_NE(fromPackage.out.find("first line: packed level"), std::string::npos) << fromPackage.out;
+
+  // A file on disk next to the executable comes first.
+  vnt::test::WriteFile(dir + "/notes.txt", "notes on disk\n");
+  auto fromDisk = RunProgram(program, {"notes.txt"}, env, elsewhere);
+  EXPECT_NE(fromDisk.out.find("first line: notes on disk"), std::string::npos) << fromDisk.out;
+
+  auto missing = RunProgram(program, {"nothing.txt"}, env, elsewhere);
+  EXPECT_NE(missing.out.find("cannot open nothing.txt: 0003 no such file"), std::string::npos) << missing.out;
+  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(elsewhere);
+}
+
+TEST(ProgramRun, PackageWriterRefusesMissingInput) {
+  const std::string dir = vnt::test::MakeTempDirectory("vntpack-");
+  const auto result = RunProgram(VNTPACK, {dir + "/out.pak", dir + "/not-there.png"}, {}, dir);
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_NE(result.err.find("cannot read"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/out.pak"));
+  const auto usage = RunProgram(VNTPACK, {}, {}, dir);
+  EXPECT_NE(usage.exitCode, 0);
+  EXPECT_NE(usage.err.find("usage"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

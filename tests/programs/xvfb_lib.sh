@@ -13,18 +13,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# start_xvfb WIDTHxHEIGHT: a server on a free display number.
+# start_xvfb WIDTHxHEIGHT: a server on a display number of its own. The
+# number is picked here and the server locks it before it opens any socket;
+# when another server holds it, the start fails and another number is tried.
+# (Xvfb's own -displayfd choice can hand one number to two servers started at
+# the same moment.)
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
+  for _ in $(seq 1 30); do
+    local number=$((100 + RANDOM % 900))
+    Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      # Ours only when the display's lock names our server.
+      if [ "$(tr -d ' \n' </tmp/.X$number-lock 2>/dev/null)" = "$xvfb_pid" ] &&
+         xdpyinfo -display ":$number" >/dev/null 2>&1; then
+        export DISPLAY=":$number"
+        unset SDL_VIDEODRIVER
+        export TMPDIR="$work" VANTREL_NO_DIALOGS=1
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
   done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$work/display")"
-  unset SDL_VIDEODRIVER
-  export TMPDIR="$work" VANTREL_NO_DIALOGS=1
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 # start_program PATH: runs it in the background, output in $work/out.txt and err.txt.
@@ -44,7 +59,7 @@ wait_for_window() {
     kill -0 "$program_pid" 2>/dev/null || fail "program ended early: $(cat "$work/err.txt")"
     sleep 0.1
   done
-  fail "no visible window titled $1; windows: $(xwininfo -root -tree | grep -E '^ +0x' | head -n 5); stderr: $(tail -n 5 "$work/err.txt"); out: $(tail -n 2 "$work/out.txt")"
+  fail "no visible window titled $1 on $DISPLAY; windows: $(xwininfo -root -tree 2>&1 | head -n 12); program display: $(tr '\0' '\n' </proc/$program_pid/environ | grep '^DISPLAY'); server pid $xvfb_pid, lock $(cat /tmp/.X${DISPLAY#:}-lock 2>/dev/null); program sockets: $(ss -xp 2>/dev/null | grep "pid=$program_pid," | head -n 4); listeners: $(ss -xlp 2>/dev/null | grep X11 | head -n 8); windows there: $(xdotool search --name . 2>&1 | head -n 3); stderr: $(tail -n 5 "$work/err.txt"); out: $(tail -n 2 "$work/out.txt")"
 }
 
 # wait_for_output TEXT: waits until the program printed a line starting with TEXT.

@@ -1,0 +1,124 @@
+#include "system/line_store.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/program_end.h"
+#include "core/runtime_state.h"
+#include "system/file_reader.h"
+#include "system/package.h"
+#include "text/error_codes.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr size_t kMaxLineLength = 1023;
+
+struct LineStore {
+  DynString fileName;
+  std::string lines[kLineStoreLines];
+  Int highestIndex = -1;  // the last slot that holds a line (loaded or set)
+  bool dirty = false;
+  bool exitHandlerInstalled = false;
+};
+
+LineStore& Store() {
+  static LineStore store;
+  return store;
+}
+
+void WriteBack(LineStore& store) {
+  if (store.fileName.length == 0 || !store.dirty || IsMemoryName(store.fileName.CStr())) return;
+  FileReader writer;
+  if (OpenWriter(writer, store.fileName)) {
+    for (Int i = 0; i <= store.highestIndex; ++i) {
+      const std::string line = store.lines[i] + "\r\n";
+      if (!WriteBytes(writer, line.data(), line.size())) break;
+    }
+    CloseReader(writer);
+  }
+  store.dirty = false;
+}
+
+void Load(LineStore& store, const DynString& file) {
+  DynString resolved;
+  ResolveFile(packages[0], file, resolved, true);
+  FileReader reader;
+  if (!OpenReader(reader, resolved)) {
+    SetErrorCode(kErrorNoSuchFile);
+    return;
+  }
+  std::string data(static_cast<size_t>(reader.size), '\0');
+  size_t got = 0;
+  ReadBytes(reader, data.data(), data.size(), &got);
+  data.resize(got);
+  CloseReader(reader);
+  size_t at = 0;
+  for (Int index = 0; index < kLineStoreLines && at < data.size(); ++index) {
+    size_t end = data.find('\n', at);
+    if (end == std::string::npos) end = data.size();
+    std::string line = data.substr(at, std::min(end - at, kMaxLineLength));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    store.lines[index] = line;
+    store.highestIndex = index;
+    at = end + 1;
+  }
+}
+
+// Makes `file` the store's file, writing the previous one back when changed.
+void SwitchTo(const DynString& file) {
+  LineStore& store = Store();
+  if (!store.exitHandlerInstalled) {
+    std::atexit(FlushLineStore);
+    store.exitHandlerInstalled = true;
+  }
+  if (store.fileName.length > 0 && store.fileName == file) return;
+  WriteBack(store);
+  for (std::string& line : store.lines) line.clear();
+  store.highestIndex = -1;
+  store.dirty = false;
+  store.fileName = file;
+  Load(store, file);
+}
+
+bool IndexOutside(Int index) { return index < 0 || index >= kLineStoreLines; }
+
+}  // namespace
+
+void FlushLineStore() { WriteBack(Store()); }
+
+}  // namespace vnt
+
+DynString GetFileLine(const DynString& file, Int index) {
+  using namespace vnt;
+  errorCode = 0;
+  if (IndexOutside(index)) {
+    errorCode = kErrorOutOfMemory;
+    return "NO_DATA";
+  }
+  SwitchTo(file);
+  if (errorCode == kErrorNoSuchFile) return "NO_FILE";
+  std::string line = Store().lines[index];
+  while (!line.empty() && static_cast<unsigned char>(line.back()) <= 31) line.pop_back();
+  if (line.empty()) return "NO_DATA";
+  return DynString(line.c_str());
+}
+
+Num GetFileLineNum(const DynString& file, Int index) { return GetFileLine(file, index).ToNum(); }
+Int GetFileLineInt(const DynString& file, Int index) { return GetFileLine(file, index).ToInt(); }
+
+void SetFileLine(const DynString& file, Int index, const DynString& text) {
+  using namespace vnt;
+  if (IndexOutside(index)) {
+    errorCode = kErrorOutOfMemory;
+    return;
+  }
+  SwitchTo(file);
+  std::string line(text.data, std::min<size_t>(text.length, kMaxLineLength));
+  line.resize(std::strlen(line.c_str()));
+  Store().lines[index] = line;
+  if (index > Store().highestIndex) Store().highestIndex = index;
+  Store().dirty = true;
+}

@@ -1,0 +1,47 @@
+#include "system/line_store.h"
+
+#include <gtest/gtest.h>
+
+#include "core/runtime_state.h"
+#include "support/child_process.h"
+
+namespace {
+
+TEST(LineStore, ReadsChangesAndWritesBackOnSwitch) {
+  const std::string dir = vnt::test::MakeTempDirectory("lines-");
+  const DynString first((dir + "/first.txt").c_str());
+  const DynString second((dir + "/second.txt").c_str());
+  vnt::test::WriteFile(first.CStr(), "alpha\r\n\t\x01\r\n42\r\n2.5\r\nlast");
+  vnt::test::WriteFile(second.CStr(), "other\n");
+
+  EXPECT_TRUE(GetFileLine(first, 0) == "alpha");
+  EXPECT_TRUE(GetFileLine(first, 1) == "NO_DATA") << "only characters below 32";
+  EXPECT_EQ(GetFileLineInt(first, 2), 42);
+  EXPECT_EQ(GetFileLineNum(first, 3), 2.5);
+  EXPECT_TRUE(GetFileLine(first, 4) == "last");
+  EXPECT_TRUE(GetFileLine(first, 9) == "NO_DATA");
+  EXPECT_TRUE(GetFileLine(first, 256) == "NO_DATA");
+  EXPECT_EQ(errorCode, 7);
+  EXPECT_TRUE(GetFileLine(first, -1) == "NO_DATA");
+
+  SetFileLine(first, 1, "changed");
+  SetFileLine(first, 6, "added");
+  SetFileLine(first, 256, "ignored");
+  EXPECT_EQ(errorCode, 7);
+  EXPECT_TRUE(GetFileLine(first, 1) == "changed");
+  EXPECT_EQ(vnt::test::ReadFile(first.CStr()), "alpha\r\n\t\x01\r\n42\r\n2.5\r\nlast") << "not yet written";
+
+  EXPECT_TRUE(GetFileLine(second, 0) == "other");  // the switch writes the first file back
+  EXPECT_EQ(vnt::test::ReadFile(first.CStr()), "alpha\r\nchanged\r\n42\r\n2.5\r\nlast\r\n\r\nadded\r\n")
+      << "every line kept, not only those up to the last one changed";
+
+  EXPECT_TRUE(GetFileLine((dir + "/missing.txt").c_str(), 0) == "NO_FILE");
+  EXPECT_EQ(errorCode, 3);
+  EXPECT_TRUE(GetFileLine((dir + "/missing.txt").c_str(), 0) == "NO_DATA") << "then the empty store";
+  SetFileLine((dir + "/missing.txt").c_str(), 0, "created");
+  vnt::FlushLineStore();
+  EXPECT_EQ(vnt::test::ReadFile(dir + "/missing.txt"), "created\r\n");
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
