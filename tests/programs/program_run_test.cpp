@@ -177,6 +177,16 @@ TEST(ProgramRun, DataPackedOntoTheExecutableIsFound) {
   std::filesystem::remove_all(elsewhere);
 }
 
+TEST(ProgramRun, LineStoreIsWrittenBackAtExit) {
+  const std::string dir = vnt::test::MakeTempDirectory("linestore-");
+  vnt::test::WriteFile(dir + "/scores.txt", "first\r\nsecond\r\nthird\r\n");
+  const auto result = RunProgram(LINE_STORE_PROGRAM, {dir + "/scores.txt"},
+                                 {{"TMPDIR", dir}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"}}, dir);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadFile(dir + "/scores.txt"), "first\r\nwritten at exit\r\nthird\r\n");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ProgramRun, PackageWriterRefusesMissingInput) {
   const std::string dir = vnt::test::MakeTempDirectory("vntpack-");
   const auto result = RunProgram(VNTPACK, {dir + "/out.pak", dir + "/not-there.png"}, {}, dir);
