@@ -8,7 +8,10 @@
 namespace vnt::platform {
 namespace {
 
+constexpr const char* kDisplayDrivers = "x11,wayland,kmsdrm";
+
 std::vector<Window*> liveWindows;
+std::string videoError;  // why the video system could not be opened
 SDL_DisplayMode requestedMode{};
 bool hasRequestedMode = false;
 
@@ -44,7 +47,20 @@ WindowHandle FirstWindow() { return liveWindows.empty() ? nullptr : liveWindows.
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // Without an explicit choice SDL would fall back to its headless drivers
+  // when no display can be opened, and the program would run unseen. Only
+  // real displays are tried then; SDL_VIDEODRIVER still picks any driver.
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  if (requested == nullptr || requested[0] == '\0') {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, kDisplayDrivers, SDL_HINT_OVERRIDE);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const char* display = SDL_getenv("DISPLAY");
+    videoError = std::string("no display could be opened (DISPLAY=") + (display != nullptr ? display : "") +
+                 "): " + SDL_GetError();
+    return false;
+  }
+  videoError.clear();
   // SDL unloads the GL library when its last GL window goes away, which would
   // take the one context (and every texture) with it. Holding one load of our
   // own keeps the context alive across window re-creation.
@@ -55,7 +71,7 @@ bool InitVideo() {
   return true;
 }
 
-std::string VideoError() { return SDL_GetError(); }
+std::string VideoError() { return videoError.empty() ? std::string(SDL_GetError()) : videoError; }
 
 WindowHandle CreateWindow(const char* caption, int x, int y, int width, int height, const PixelFormat& format,
                           WindowProcedure procedure) {

@@ -57,10 +57,15 @@ TEST(ProgramRun, StartsAndShutsDownCleanly) {
 }
 
 TEST(ProgramRun, FailedStartUpDoesNotRunTheProgram) {
+  // An unknown driver, and a display that is not there (the program must not
+  // quietly fall back to running without a visible window).
+  for (const auto& [variable, value] : {std::pair<std::string, std::string>{"SDL_VIDEODRIVER", "no-such-driver"},
+                                        std::pair<std::string, std::string>{"DISPLAY", ":4321"}}) {
+  SCOPED_TRACE(variable + "=" + value);
   const std::string dir = vnt::test::MakeTempDirectory("nostart-");
-  const auto result = RunProgram(LIFECYCLE_PROGRAM, {},
-                                 {{"TMPDIR", dir}, {"SDL_VIDEODRIVER", "no-such-driver"}, {"VANTREL_NO_DIALOGS", "1"}},
-                                 dir);
+  std::map<std::string, std::string> env = {{"TMPDIR", dir}, {"VANTREL_NO_DIALOGS", "1"}, {variable, value}};
+  if (variable == "DISPLAY") env["SDL_VIDEODRIVER"] = "";
+  const auto result = RunProgram(LIFECYCLE_PROGRAM, {}, env, dir);
   ASSERT_FALSE(result.timedOut);
   EXPECT_NE(result.exitCode, 0) << "a start-up that failed must not report success";
   EXPECT_NE(result.err.find("Cannot open the OpenGL window"), std::string::npos) << result.err;
@@ -74,6 +79,7 @@ TEST(ProgramRun, FailedStartUpDoesNotRunTheProgram) {
   EXPECT_EQ(log.back(), "vnt is shut down");
   EXPECT_EQ(std::count(log.begin(), log.end(), "Init Finalized"), 0);
   std::filesystem::remove_all(dir);
+  }
 }
 
 struct EndingCase {
