@@ -16,7 +16,7 @@ trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 # A display number of our own; Xvfb refuses one that another server holds.
 for _ in $(seq 1 30); do
   number=$((100 + RANDOM % 900))
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
+  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     kill -0 "$xvfb_pid" 2>/dev/null || break

@@ -11,7 +11,7 @@ platform::WindowHandle mainWindow = nullptr;
 OpenGLZezazaza::OpenGLZezazaza() {
   spriteTable = new SpriteRecord[kSpriteSlotCount]();
   alphaMaps = new AlphaMap*[kSpriteSlotCount]();
-  for (int slot = 0; slot < kSpriteSlotCount; ++slot) ResetSpriteSlot(*this, slot);
+  for (int slot = 0; slot < kSpriteSlotCount; ++slot) DeleteSpriteSlot(*this, slot);
   for (BackgroundImage& set : backgrounds) set.Clear(glReady != 0);
   frameDeadline = GetRunTime();
 }

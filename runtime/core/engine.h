@@ -42,7 +42,9 @@ class OpenGLZezazaza {
 
   float currentAlpha = 0.0f;  // opacity of 2D drawing
   Int smoothing = 1;
-  uint32_t colorKey = 0x8000FF;  // made transparent by image loading
+  uint32_t colorKey = 0x8000FF;  // sprite colour key: made transparent by image loading
+  uint32_t fontColorKey = 0;     // font colour key
+  Int boundSprite = -1;          // sprite bound by the texture binder, -1 = none
   Int currentFont = 0;
 
   RenderTargetRecord renderTargets[kRenderTargetCount] = {};

@@ -208,7 +208,7 @@ Int ChooseMultisampleFormat(Int samples) {
 }
 
 void DestroyGLWindow(OpenGLZezazaza& engine) {
-  for (int slot = 0; slot < kSpriteSlotCount; ++slot) ResetSpriteSlot(engine, slot);
+  for (int slot = 0; slot < kSpriteSlotCount; ++slot) DeleteSpriteSlot(engine, slot);
   for (BackgroundImage& set : engine.backgrounds) set.Clear(engine.glReady != 0);
   if (engine.window != nullptr) {
     PlaceWindow(engine);

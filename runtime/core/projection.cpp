@@ -2,24 +2,10 @@
 #include "core/gl.h"
 #include "core/gl_extensions.h"
 #include "core/gl_window.h"
+#include "gfx2d/texture_binder.h"
 
 namespace vnt {
 
-namespace {
-
-// Leaves no texture bound on either texture unit.
-void UnbindTextureUnits() {
-  if (glExt.glActiveTextureARB != nullptr) {
-    glExt.glActiveTextureARB(GL_TEXTURE1_ARB);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
-    glExt.glActiveTextureARB(GL_TEXTURE0_ARB);
-  }
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glDisable(GL_TEXTURE_2D);
-}
-
-}  // namespace
 
 void ApplyOpaqueAlphaState(OpenGLZezazaza& engine) {
   glEnable(GL_BLEND);
@@ -77,7 +63,7 @@ void Setup2DProjection(OpenGLZezazaza& engine, Int x, Int y, Int width, Int heig
   glHint(GL_POLYGON_SMOOTH_HINT, GL_FASTEST);
 
   engine.smoothing = 1;
-  UnbindTextureUnits();
+  BindSprites(engine, -1, -1);
   ApplyOpaqueAlphaState(engine);
 }
 

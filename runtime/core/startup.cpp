@@ -10,6 +10,7 @@
 #include "core/project_settings.h"
 #include "core/timer.h"
 #include "gfx2d/screen_commands.h"
+#include "gfx2d/sprite_loading.h"
 #include "gfx3d/scene3d.h"
 #include "input/input_state.h"
 #include "net/net_session.h"
@@ -101,6 +102,8 @@ Int InitEngine(Int showCommand, const DynString& title) {
 
   SwapAndPace(*engine, nullptr);
   Setup2DProjection(*engine, 0, 0, 0, 0);
+
+  InstallDefaultFont();
 
   paused = false;
 

@@ -2,20 +2,54 @@
 
 #include "core/engine.h"
 #include "core/gl.h"
+#include "gfx2d/texture_binder.h"
 
 namespace vnt {
 
 void BackgroundImage::Clear(bool glReady) {
-  if (glReady && !tiles.empty()) glDeleteTextures(static_cast<GLsizei>(tiles.size()), tiles.data());
+  for (BackgroundTile& tile : tiles) {
+    if (glReady && tile.texture != 0) glDeleteTextures(1, &tile.texture);
+  }
   tiles.clear();
-  width = height = columns = rows = 0;
+  columns = rows = 0;
 }
 
 void DrawBackground(OpenGLZezazaza& engine, int set) {
-  // Tiles are made only by background loading, which arrives with the sprite
-  // store together with the drawing of the tile grid; until then every set
-  // is empty and there is nothing to draw.
   if (set < 0 || set >= kBackgroundSetCount || engine.backgrounds[set].Empty()) return;
+  const BackgroundImage& image = engine.backgrounds[set];
+  glDisable(GL_ALPHA_TEST);
+  BindSprites(engine, -1, -1);
+  glEnable(GL_TEXTURE_2D);
+  int x = 0;
+  for (int column = 0; column < image.columns; ++column) {
+    int y = 0;
+    int columnWidth = 0;
+    for (int row = 0; row < image.rows; ++row) {
+      const BackgroundTile& tile = image.tiles[static_cast<size_t>(row) * image.columns + column];
+      glBindTexture(GL_TEXTURE_2D, tile.texture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      // The texture holds the tile bottom row first: its top edge is at v = height / texture height.
+      const float u = static_cast<float>(tile.width) / static_cast<float>(tile.textureWidth);
+      const float v = static_cast<float>(tile.height) / static_cast<float>(tile.textureHeight);
+      glBegin(GL_QUADS);
+      glTexCoord2f(0, v);
+      glVertex2i(x, y);
+      glTexCoord2f(u, v);
+      glVertex2i(x + tile.width, y);
+      glTexCoord2f(u, 0);
+      glVertex2i(x + tile.width, y + tile.height);
+      glTexCoord2f(0, 0);
+      glVertex2i(x, y + tile.height);
+      glEnd();
+      y += tile.height;
+      columnWidth = tile.width;
+    }
+    x += columnWidth;
+  }
+  glEnable(GL_ALPHA_TEST);
+  BindSprites(engine, -1, -1);
+  ApplySmoothingFilter(engine);
 }
 
 }  // namespace vnt

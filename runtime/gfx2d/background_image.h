@@ -1,5 +1,5 @@
-// BackgroundImage: an image larger than one texture, held as a grid of tiles.
-// The Engine keeps eight sets; set 0 is drawn behind every frame.
+// BackgroundImage: an image larger than one texture, held as a grid of up to
+// 8 x 8 tiles. The Engine keeps eight sets; set 0 is drawn behind every frame.
 #pragma once
 
 #include <cstdint>
@@ -11,19 +11,25 @@ class OpenGLZezazaza;
 
 constexpr int kBackgroundSetCount = 8;
 
-struct BackgroundImage {
-  int width = 0;  // image size in pixels
+struct BackgroundTile {
+  uint32_t texture = 0;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  int width = 0;  // the image part in this tile
   int height = 0;
-  int columns = 0;  // tile grid
-  int rows = 0;
-  std::vector<uint32_t> tiles;  // GL texture names, row by row
+};
+
+struct BackgroundImage {
+  int columns = 0;  // tiles along x
+  int rows = 0;     // tiles along y
+  std::vector<BackgroundTile> tiles;  // row by row from the top-left
 
   bool Empty() const { return tiles.empty(); }
   // Deletes the tile textures (only while the GL context is ready) and empties the set.
   void Clear(bool glReady);
 };
 
-// Draws a background set behind the 2D scene; nothing when the set is empty.
+// Draws a background set from the top-left corner; nothing when the set is empty.
 void DrawBackground(OpenGLZezazaza& engine, int set);
 
 }  // namespace vnt

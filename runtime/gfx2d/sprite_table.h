@@ -4,19 +4,23 @@
 
 #include <cstdint>
 
+#include "core/types.h"
+
 namespace vnt {
 
 class OpenGLZezazaza;
 
 constexpr int kSpriteSlotCount = 65536;
+constexpr int kSpriteCount = 65504;  // sprites 0..65503
 constexpr int kFontSlotBase = 65504;
+constexpr int kFontCount = 32;
 
 struct SpriteRecord {
   uint32_t texture;           // GL name of the image texture, 0 = none
   uint32_t mipmappedTexture;  // GL name of the mip-mapped copy, 0 = none
   float uExtent;              // image width / texture width
   float vExtent;              // image height / texture height
-  int16_t textureWidth;       // power of two
+  int16_t textureWidth;       // power of two (-1 for an empty slot)
   int16_t textureHeight;
   int16_t width;  // image width; 0 = empty slot
   int16_t height;
@@ -32,7 +36,13 @@ struct AlphaMap {
 };
 
 // Empties a slot: deletes its textures (only while the GL context is ready),
-// frees its alpha map and zeroes the record.
-void ResetSpriteSlot(OpenGLZezazaza& engine, int slot);
+// extents 1.0, texture size -1 x -1, image size 0; frees its alpha map. The
+// frame size stays.
+void DeleteSpriteSlot(OpenGLZezazaza& engine, int slot);
+// The slot's record, or null for a number outside the table.
+SpriteRecord* SpriteSlot(OpenGLZezazaza& engine, Int slot);
+// The alpha channel of the slot's texture (texture width x texture height
+// bytes, at least 64), read back from GL on first use; null for an empty slot.
+const uint8_t* SpriteAlphaMap(OpenGLZezazaza& engine, int slot);
 
 }  // namespace vnt

@@ -21,7 +21,9 @@ trap cleanup EXIT
 start_xvfb() {
   for _ in $(seq 1 30); do
     local number=$((100 + RANDOM % 900))
-    Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp 2>"$work/xvfb.log" &
+    # -noreset: the server must not restart when its last client leaves (a
+    # program connecting in that moment would find no display).
+    Xvfb ":$number" -screen 0 "$1x24" -nolisten tcp -noreset 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 1 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break

@@ -1,0 +1,166 @@
+#include "gfx2d/sprite_loading.h"
+
+#include <algorithm>
+
+#include "core/engine.h"
+#include "core/program_end.h"
+#include "core/runtime_state.h"
+#include "gfx2d/builtin_font.h"
+#include "gfx2d/screen_commands.h"
+#include "gfx2d/texture_upload.h"
+#include "system/file_reader.h"
+#include "system/package.h"
+#include "text/error_codes.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr int kBackgroundTileLimit = 512;
+constexpr int kBackgroundGrid = 8;
+
+bool ReadWholeFile(const DynString& name, std::vector<uint8_t>& bytes) {
+  FileReader reader;
+  if (!OpenReader(reader, name)) return false;
+  bytes.resize(static_cast<size_t>(reader.size));
+  size_t got = 0;
+  const bool read = ReadBytes(reader, bytes.data(), bytes.size(), &got) && got == bytes.size();
+  CloseReader(reader);
+  return read;
+}
+
+// Loads a file into a slot (sprite or font image); false (slot empty) on failure.
+bool LoadIntoSlot(const DynString& name, int slot, int64_t colorKey, bool normalMap) {
+  if (engine == nullptr || SpriteSlot(*engine, slot) == nullptr) return false;
+  DeleteSpriteSlot(*engine, slot);
+  PixelImage image;
+  if (!LoadImageFile(name, colorKey, image)) return false;
+  PutImageInSlot(slot, image, normalMap);
+  return true;
+}
+
+}  // namespace
+
+bool LoadImageFile(const DynString& name, int64_t colorKey, PixelImage& image) {
+  DynString resolved;
+  ResolveFile(packages[0], name, resolved, true);
+  std::vector<uint8_t> bytes;
+  if (resolved.length == 0 || !ReadWholeFile(resolved, bytes)) return false;
+  int channels = 0;
+  if (DecodeBmp(bytes.data(), bytes.size(), image)) {
+    ApplyColorKey(image, colorKey);
+  } else if (DecodePng(bytes.data(), bytes.size(), name.CStr(), image, channels)) {
+    if (channels == 3) ApplyColorKey(image, colorKey);
+  } else if (!DecodeJpeg(bytes.data(), bytes.size(), image)) {
+    return false;
+  }
+  return true;
+}
+
+void PutImageInSlot(int slot, const PixelImage& image, bool normalMap) {
+  SpriteRecord* record = engine != nullptr ? SpriteSlot(*engine, slot) : nullptr;
+  if (record == nullptr || image.width == 0 || image.height == 0) return;
+  const bool font = slot >= kFontSlotBase;
+  const UploadedSize size = UploadImage(image, 0, 0, image.width, image.height, record->texture,
+                                        font ? nullptr : &record->mipmappedTexture, normalMap, font);
+  record->textureWidth = static_cast<int16_t>(size.textureWidth);
+  record->textureHeight = static_cast<int16_t>(size.textureHeight);
+  record->width = static_cast<int16_t>(size.width);
+  record->height = static_cast<int16_t>(size.height);
+  record->uExtent = static_cast<float>(size.width) / static_cast<float>(size.textureWidth);
+  record->vExtent = static_cast<float>(size.height) / static_cast<float>(size.textureHeight);
+  engine->boundSprite = -1;
+}
+
+void InstallDefaultFont() {
+  if (engine == nullptr) return;
+  PutImageInSlot(kFontSlotBase, BuiltInFontImage(), false);
+  for (const char* file : {"smalfont.png", "smalfont.bmp"}) {
+    DynString resolved;
+    ResolveFile(packages[0], file, resolved, true);
+    FileReader probe;
+    if (OpenReader(probe, resolved)) {
+      CloseReader(probe);
+      LoadFont(resolved, 0);
+      break;
+    }
+  }
+  SetFont(0);
+}
+
+}  // namespace vnt
+
+using namespace vnt;
+
+void LoadSprite(const DynString& name, Int n) {
+  errorCode = 0;
+  if (n < 0 || n >= kSpriteCount || !LoadIntoSlot(name, n, engine->colorKey, false)) SetErrorCode(kErrorNoSuchFile);
+}
+
+void LoadBumpMap(const DynString& name, Int n) {
+  errorCode = 0;
+  if (n < 0 || n >= kSpriteCount || !LoadIntoSlot(name, n, engine->colorKey, true)) SetErrorCode(kErrorNoSuchFile);
+}
+
+void LoadSpriteFrames(const DynString& name, Int n, Int frameWidth, Int frameHeight) {
+  LoadSprite(name, n);
+  SpriteRecord* record = engine != nullptr ? SpriteSlot(*engine, n) : nullptr;
+  if (record != nullptr && record->width > 0) {
+    record->frameWidth = static_cast<uint16_t>(frameWidth);
+    record->frameHeight = static_cast<uint16_t>(frameHeight);
+  }
+}
+
+void LoadFont(const DynString& name, Int f) {
+  errorCode = 0;
+  if (engine == nullptr) return;
+  if (name.length == 0) {
+    // Only empties the slot; the current font stays.
+    if (f >= 0 && f < kFontCount) DeleteSpriteSlot(*engine, kFontSlotBase + f);
+    return;
+  }
+  f = std::clamp<Int>(f, 0, kFontCount - 1);
+  engine->currentFont = f;
+  if (!LoadIntoSlot(name, kFontSlotBase + f, engine->fontColorKey, false)) {
+    SetErrorCode(kErrorNoSuchFile);
+    PutImageInSlot(kFontSlotBase + f, BuiltInFontImage(), false);
+  }
+}
+
+void SetFont(Int f) {
+  if (engine != nullptr) engine->currentFont = std::clamp<Int>(f, 0, kFontCount - 1);
+}
+
+void LoadBackground(const DynString& name) {
+  errorCode = 0;
+  if (engine == nullptr) return;
+  BackgroundImage& set = engine->backgrounds[0];
+  set.Clear(engine->glReady != 0);
+  PixelImage image;
+  if (!LoadImageFile(name, engine->colorKey, image)) {
+    SetErrorCode(kErrorNoSuchFile);
+    ClearScreen(0);
+    return;
+  }
+  if (engine->glReady == 0) return;
+  const int tile = std::min(MaxTextureSize(), kBackgroundTileLimit);
+  // At most 8 x 8 tiles: a larger image is cut off at the grid's edge.
+  set.columns = std::min(kBackgroundGrid, (image.width + tile - 1) / tile);
+  set.rows = std::min(kBackgroundGrid, (image.height + tile - 1) / tile);
+  for (int row = 0; row < set.rows; ++row) {
+    for (int column = 0; column < set.columns; ++column) {
+      BackgroundTile t;
+      const int x = column * tile, y = row * tile;
+      t.width = std::min(tile, image.width - x);
+      t.height = std::min(tile, image.height - y);
+      // The tile's pixels start at texel row 0 like every image; a tile cut by
+      // the image's edge gets the power-of-two texture that holds its part.
+      const UploadedSize size = UploadImage(image, x, y, t.width, t.height, t.texture, nullptr, false, false);
+      t.textureWidth = size.textureWidth;
+      t.textureHeight = size.textureHeight;
+      set.tiles.push_back(t);
+    }
+  }
+  engine->boundSprite = -1;
+  DrawBackground(*engine, 0);
+}
