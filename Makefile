@@ -5,7 +5,7 @@
 BUILD_DIR    ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR     ?= build-fuzz
-FUZZ_SECONDS ?= 30
+FUZZ_SECONDS ?= 20
 JOBS         ?= $(shell nproc)
 
 .PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz bench clean
@@ -32,8 +32,8 @@ test-plain: build
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-# The package reader under libFuzzer for a bounded time, starting from a
-# package that vntpack writes.
+# The package reader and the BMP reader under libFuzzer for a bounded time
+# each, starting from a package that vntpack writes and a small BMP.
 fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR)
@@ -43,6 +43,11 @@ fuzz: build
 	./$(BUILD_DIR)/program/vntpack $(FUZZ_DIR)/corpus/package $(FUZZ_DIR)/seed/x $(FUZZ_DIR)/seed/y.txt
 	./$(FUZZ_DIR)/tests/fuzz/package_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  $(FUZZ_DIR)/corpus
+	rm -rf $(FUZZ_DIR)/bmp-corpus && mkdir -p $(FUZZ_DIR)/bmp-corpus
+	printf 'BM\106\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\002\0\0\0\002\0\0\0\001\0\030\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\377\0\0\0\377\0\0\0\0\0\377\377\377\377\0\0' \
+	  > $(FUZZ_DIR)/bmp-corpus/two-by-two.bmp
+	./$(FUZZ_DIR)/tests/fuzz/bmp_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(FUZZ_DIR)/bmp-corpus
 
 test: test-plain test-sanitize fuzz
 
@@ -51,6 +56,8 @@ bench: build
 	./$(BUILD_DIR)/bench/vantrel_bench
 	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) \
 	  ./$(BUILD_DIR)/bench/frame_pacing_bench
+	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) \
+	  ./$(BUILD_DIR)/bench/draw_throughput_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,0 +1,54 @@
+// How much 2D drawing fits in one 60 Hz frame (16.7 ms including
+// PresentFrame) at 640 x 480: 32 x 32 sprites with DrawSprite and with
+// DrawSpriteRotoZoom, and DrawLine calls. Each count is found by doubling and
+// then halving the step, measuring 20 frames at every count.
+#include <cstdio>
+#include <functional>
+
+#include "gfx2d/pixel_image.h"
+#include "gfx2d/sprite_loading.h"
+#include "vantrel.h"
+
+namespace {
+
+constexpr Num kFrameBudgetMs = 1000.0 / 60.0;
+
+Num MeanFrameMs(int count, const std::function<void(int)>& draw) {
+  PresentFrame();
+  const Num start = GetRunTime();
+  const int frames = 20;
+  for (int f = 0; f < frames; ++f) {
+    for (int i = 0; i < count; ++i) draw(i);
+    PresentFrame();
+  }
+  return (GetRunTime() - start) / frames;
+}
+
+int MostPerFrame(const std::function<void(int)>& draw) {
+  int count = 64;
+  while (MeanFrameMs(count * 2, draw) <= kFrameBudgetMs && count < (1 << 22)) count *= 2;
+  for (int step = count / 2; step >= 16; step /= 2) {
+    if (MeanFrameMs(count + step, draw) <= kFrameBudgetMs) count += step;
+  }
+  return count;
+}
+
+}  // namespace
+
+void ProgramMain() {
+  LimitFrameRate(0);
+  vnt::PixelImage image;
+  image.width = image.height = 32;
+  image.rgba.assign(32 * 32 * 4, 200);
+  vnt::PutImageInSlot(1, image, false);
+
+  SetAlphaMode(0);
+  const int sprites = MostPerFrame([](int i) { DrawSprite(1, (i * 37) % 608, (i * 53) % 448); });
+  const int rotated =
+      MostPerFrame([](int i) { DrawSpriteRotoZoom(1, (i * 37) % 608, (i * 53) % 448, i % 360, 1.0); });
+  const int lines = MostPerFrame([](int i) { DrawLine(i % 640, (i * 7) % 480, (i * 13) % 640, (i * 3) % 480, 0xFFFF); });
+  std::printf("per 60 Hz frame at 640 x 480: %d DrawSprite (32 x 32), %d DrawSpriteRotoZoom, %d DrawLine\n", sprites,
+              rotated, lines);
+  std::fflush(stdout);
+  EndProgram();
+}

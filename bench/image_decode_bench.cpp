@@ -1,0 +1,49 @@
+// PNG and JPEG decode speed for a 1024 x 1024 image, in megapixels per second.
+#include <benchmark/benchmark.h>
+
+#include "gfx2d/pixel_image.h"
+#include "support/image_fixtures.h"
+
+namespace {
+
+const vnt::test::TestImage& Picture() {
+  static const vnt::test::TestImage image = [] {
+    vnt::test::TestImage im = vnt::test::SolidImage(1024, 1024, 0, 0, 0);
+    uint32_t noise = 1;
+    for (int y = 0; y < 1024; ++y) {
+      for (int x = 0; x < 1024; ++x) {
+        noise = noise * 1103515245u + 12345u;
+        // Smooth gradients with a little noise, like a photo or painted art.
+        im.Set(x, y, static_cast<uint8_t>(x / 4 + (noise >> 29)), static_cast<uint8_t>(y / 4),
+               static_cast<uint8_t>((x + y) / 8));
+      }
+    }
+    return im;
+  }();
+  return image;
+}
+
+void DecodePng(benchmark::State& state) {
+  const std::vector<uint8_t> png = vnt::test::PngBytes(Picture(), 3);
+  int channels = 0;
+  for (auto _ : state) {
+    vnt::PixelImage image;
+    vnt::DecodePng(png.data(), png.size(), "bench.png", image, channels);
+    benchmark::DoNotOptimize(image.rgba.data());
+  }
+  state.counters["MP/s"] = benchmark::Counter(1.048576 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(DecodePng)->Unit(benchmark::kMillisecond);
+
+void DecodeJpeg(benchmark::State& state) {
+  const std::vector<uint8_t> jpeg = vnt::test::JpegBytes(Picture(), 90);
+  for (auto _ : state) {
+    vnt::PixelImage image;
+    vnt::DecodeJpeg(jpeg.data(), jpeg.size(), image);
+    benchmark::DoNotOptimize(image.rgba.data());
+  }
+  state.counters["MP/s"] = benchmark::Counter(1.048576 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(DecodeJpeg)->Unit(benchmark::kMillisecond);
+
+}  // namespace
