@@ -16,6 +16,7 @@
 #include "net/net_session.h"
 #include "platform/platform.h"
 #include "sound/sound_state.h"
+#include "text/math_commands.h"
 #include "system/file_channels.h"
 #include "system/package.h"
 
@@ -74,6 +75,8 @@ Int InitEngine(Int showCommand, const DynString& title) {
   mainWindow = engine->window;
   platform::SetWindowCaption(engine->window, title.CStr());
   pauseCaption = title;
+
+  SeedRandom(NumToInt(GetProgramTime()));
 
   CreateSiblingSingletons();
 

@@ -193,6 +193,20 @@ TEST(ProgramRun, LineStoreIsWrittenBackAtExit) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(ProgramRun, InputLineReadsStandardInputInPieces) {
+  const std::string dir = vnt::test::MakeTempDirectory("input-");
+  const std::string input = "short line\n" + std::string(5000, 'x') + "y\n";
+  const auto result = RunProgram(INPUT_PROGRAM, {},
+                                 {{"TMPDIR", dir}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"}}, dir,
+                                 60, input);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const auto out = Lines(result.out);
+  EXPECT_NE(std::find(out.begin(), out.end(), "line 0: length 10 last e"), out.end()) << result.out;
+  EXPECT_NE(std::find(out.begin(), out.end(), "line 1: length 4094 last x"), out.end()) << "4094 at a time";
+  EXPECT_NE(std::find(out.begin(), out.end(), "line 2: length 907 last y"), out.end()) << "the rest follows";
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ProgramRun, PackageWriterRefusesMissingInput) {
   const std::string dir = vnt::test::MakeTempDirectory("vntpack-");
   const auto result = RunProgram(VNTPACK, {dir + "/out.pak", dir + "/not-there.png"}, {}, dir);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace vnt::test {
 
@@ -27,14 +28,17 @@ double Now() {
 
 ChildResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment, const std::string& workingDirectory,
-                       int timeoutSeconds) {
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+                       int timeoutSeconds, const std::string& input) {
+  int outPipe[2], errPipe[2], inPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0 || pipe(inPipe) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
+    dup2(inPipe[0], STDIN_FILENO);
+    close(inPipe[0]);
+    close(inPipe[1]);
     close(outPipe[0]);
     close(errPipe[0]);
     close(outPipe[1]);
@@ -50,6 +54,19 @@ ChildResult RunProgram(const std::string& path, const std::vector<std::string>& 
   }
   close(outPipe[1]);
   close(errPipe[1]);
+  close(inPipe[0]);
+  // The input goes in from a thread of its own, so that a program that
+  // writes a lot before reading cannot block us both.
+  std::thread feeder([fd = inPipe[1], &input] {
+    signal(SIGPIPE, SIG_IGN);
+    size_t done = 0;
+    while (done < input.size()) {
+      const ssize_t n = write(fd, input.data() + done, input.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    close(fd);
+  });
 
   ChildResult result;
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
@@ -82,6 +99,7 @@ ChildResult RunProgram(const std::string& path, const std::vector<std::string>& 
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  feeder.join();
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;

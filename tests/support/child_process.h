@@ -17,9 +17,10 @@ struct ChildResult {
 };
 
 // Environment entries are set on top of the test's own environment.
+// `input` is written to the program's standard input, which then closes.
 ChildResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment, const std::string& workingDirectory,
-                       int timeoutSeconds = 60);
+                       int timeoutSeconds = 60, const std::string& input = "");
 
 // A fresh empty directory under the test's temporary directory.
 std::string MakeTempDirectory(const std::string& prefix);
