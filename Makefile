@@ -58,6 +58,11 @@ bench: build
 	  ./$(BUILD_DIR)/bench/frame_pacing_bench
 	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) \
 	  ./$(BUILD_DIR)/bench/draw_throughput_bench
+	@echo "Headless:"
+	SDL_VIDEODRIVER=offscreen VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) ./$(BUILD_DIR)/bench/demo_fps_bench
+	@echo "Under Xvfb:"
+	env -u SDL_VIDEODRIVER VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) \
+	  ./scripts/with-xvfb.sh ./$(BUILD_DIR)/bench/demo_fps_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -1,6 +1,7 @@
-// The demo program, as the compiler emits it: it opens the window and
-// presents frames until the window is closed or Escape is pressed.
-#include "vantrel.h"
+// The demo program, as the compiler emits it: rotating translucent spokes and
+// a scrolling line graph, until the window is closed or Escape or Alt+F4 is
+// pressed.
+#include "demo_steps.h"
 
 void ApplyProjectSettings() {
   ProjectSettings.screenWidth = 640;
@@ -16,7 +17,13 @@ void ApplyProjectSettings() {
 extern const ProgramFunction ProgramFunctions[] = {{nullptr, nullptr}};
 
 void ProgramMain() {
+  DemoState s;
+  DemoSetUp(s);
   for (;;) {
+    DemoDrawSpokes(s);
+    DemoDrawGraph(s);
     PresentFrame();
+    DemoScroll(s);
+    DemoNewPoint(s);
   }
 }

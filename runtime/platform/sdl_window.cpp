@@ -1,4 +1,6 @@
 // Windows, display modes and OpenGL contexts over SDL2.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -9,6 +11,7 @@ namespace vnt::platform {
 namespace {
 
 constexpr const char* kDisplayDrivers = "x11,wayland,kmsdrm";
+constexpr int kKeepFreedBytes = 64 << 20;
 
 std::vector<Window*> liveWindows;
 std::string videoError;  // why the video system could not be opened
@@ -46,6 +49,11 @@ WindowHandle FirstWindow() { return liveWindows.empty() ? nullptr : liveWindows.
 
 bool InitVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  // Mesa's software rasteriser allocates and frees large vertex buffers for
+  // every immediate-mode draw; with glibc's default trimming each one comes
+  // back from the kernel as fresh pages. Keeping freed memory doubles the
+  // frame rate of line-heavy programs on such drivers.
+  mallopt(M_TRIM_THRESHOLD, kKeepFreedBytes);
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // Without an explicit choice SDL would fall back to its headless drivers
   // when no display can be opened, and the program would run unseen. Only

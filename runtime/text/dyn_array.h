@@ -252,3 +252,13 @@ class DynArray {
 // The exact-capacity number arrays.
 template <typename T>
 using ExactDynArray = DynArray<T, vnt::ExactArrayTraits<T>>;
+
+// The check a compiled program puts on its own one-dimensional array
+// accesses: a negative index counts from the end once; an index still outside
+// the array, or an array without storage, ends the program with error 9.
+template <typename T, typename Traits>
+T& CompiledElement(DynArray<T, Traits>& array, Int i) {
+  if (i < 0) i += array.dim1;
+  if (array.data == nullptr || array.capacity == 0 || i < 0 || i >= array.dim1) RaiseRuntimeError(vnt::kErrorOutOfBounds);
+  return array.data[i];
+}

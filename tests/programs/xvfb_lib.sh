@@ -28,7 +28,7 @@ start_xvfb() {
     for _ in $(seq 1 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
       # Ours only when the display's lock names our server.
-      if [ "$(tr -d ' \n' </tmp/.X$number-lock 2>/dev/null)" = "$xvfb_pid" ] &&
+      if [ "$(tr -d ' \n' 2>/dev/null </tmp/.X$number-lock)" = "$xvfb_pid" ] &&
          xdpyinfo -display ":$number" >/dev/null 2>&1; then
         export DISPLAY=":$number"
         unset SDL_VIDEODRIVER
