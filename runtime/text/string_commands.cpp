@@ -95,21 +95,35 @@ DynString FormatNumber(Num width, Num decimals, Num value) {
 Int NumTextLength(Num value) { return static_cast<Int>(DynString(value).length); }
 Int IntTextLength(Int value) { return static_cast<Int>(DynString(value).length); }
 
-DynString EncryptText(const DynString& key, const DynString& text) {
-  if (key.length == 0 || text.length == 0) return DynString();
+namespace {
+
+// Runs the cipher over whole 8-byte blocks, each taken as two little-endian
+// 32-bit words (the first four bytes the left half).
+void CipherBlocks(const DynString& key, std::vector<uint8_t>& bytes, bool encrypt) {
   const vnt::Blowfish cipher(reinterpret_cast<const uint8_t*>(key.data), key.length);
-  std::vector<uint8_t> bytes((text.length + 7) & ~7u, 0);
-  std::memcpy(bytes.data(), text.data, text.length);
-  for (size_t block = 0; block < bytes.size(); block += 8) {
+  for (size_t block = 0; block + 8 <= bytes.size(); block += 8) {
     uint8_t* b = &bytes[block];
     uint32_t left = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
     uint32_t right = b[4] | b[5] << 8 | b[6] << 16 | static_cast<uint32_t>(b[7]) << 24;
-    cipher.EncryptBlock(left, right);
+    if (encrypt) {
+      cipher.EncryptBlock(left, right);
+    } else {
+      cipher.DecryptBlock(left, right);
+    }
     for (int i = 0; i < 4; ++i) {
       b[i] = static_cast<uint8_t>(left >> (8 * i));
       b[4 + i] = static_cast<uint8_t>(right >> (8 * i));
     }
   }
+}
+
+}  // namespace
+
+DynString EncryptText(const DynString& key, const DynString& text) {
+  if (key.length == 0 || text.length == 0) return DynString();
+  std::vector<uint8_t> bytes((text.length + 7) & ~7u, 0);  // the last block padded with zeros
+  std::memcpy(bytes.data(), text.data, text.length);
+  CipherBlocks(key, bytes, true);
   return DynString(bytes.data(), static_cast<Int>(bytes.size()), false);
 }
 
@@ -122,17 +136,7 @@ DynString DecryptText(const DynString& key, DynString& hex) {
     if (high < 0 || low < 0) return DynString();
     bytes[i] = static_cast<uint8_t>(high << 4 | low);
   }
-  const vnt::Blowfish cipher(reinterpret_cast<const uint8_t*>(key.data), key.length);
-  for (size_t block = 0; block < bytes.size(); block += 8) {
-    uint8_t* b = &bytes[block];
-    uint32_t left = b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24;
-    uint32_t right = b[4] | b[5] << 8 | b[6] << 16 | static_cast<uint32_t>(b[7]) << 24;
-    cipher.DecryptBlock(left, right);
-    for (int i = 0; i < 4; ++i) {
-      b[i] = static_cast<uint8_t>(left >> (8 * i));
-      b[4 + i] = static_cast<uint8_t>(right >> (8 * i));
-    }
-  }
+  CipherBlocks(key, bytes, false);
   bytes.push_back(0);
   return DynString(reinterpret_cast<const char*>(bytes.data()));  // up to the first NUL: the padding goes
 }

@@ -22,12 +22,7 @@ for ending in Escape alt+F4 close; do
     echo "after a second: $spokes yellow pixels around the centre, $graph lit pixels"
   fi
   if [ "$ending" = close ]; then
-    "$window_tool" close "$window" || fail "could not ask the window to close"
-    for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$program_pid" 2>/dev/null && fail "closing the window did not end the demo"
-    wait "$program_pid"
-    status=$?
-    program_pid=""
+    end_with_close "$window_tool"
   else
     end_with_key "$ending"
   fi

@@ -37,12 +37,7 @@ expect_log_ends_with_shutdown
 start_program "$program"
 wait_for_window Graphic
 wait_for_frames_past 0
-"$window_tool" close "$window" || fail "could not ask the window to close"
-for _ in $(seq 1 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program_pid" 2>/dev/null && fail "closing the window did not end the program"
-wait "$program_pid"
-status=$?
-program_pid=""
+end_with_close "$window_tool"
 [ "$status" = "0" ] || fail "exit code $status after closing the window"
 expect_log_ends_with_shutdown
 

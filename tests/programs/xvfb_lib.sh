@@ -88,6 +88,19 @@ end_with_key() {
   program_pid=""
 }
 
+# end_with_close WINDOW_TOOL: asks the window to close and waits; sets $status.
+end_with_close() {
+  "$1" close "$window" || fail "could not ask the window to close"
+  for _ in $(seq 1 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "closing the window did not end the program"
+  wait "$program_pid"
+  status=$?
+  program_pid=""
+}
+
 expect_log_ends_with_shutdown() {
   tail -n 2 "$work/ErrorLog.txt" | tr -d '\r' | paste -sd'|' | grep -qx 'Shut down VNT|vnt is shut down' ||
     fail "log does not end with the shutdown lines: $(cat "$work/ErrorLog.txt")"
