@@ -1,7 +1,5 @@
 #include "text/string_commands.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +67,17 @@ DynString ToUpperText(const DynString& text) {
 
 DynString ToLowerText(const DynString& text) { return text.Lowered(); }
 
-Num CompareNoCase(const DynString& a, const DynString& b) { return strcasecmp(a.CStr(), b.CStr()); }
+Num CompareNoCase(const DynString& a, const DynString& b) {
+  // Byte by byte with ASCII letters lowered, up to the first NUL (as _stricmp does).
+  const auto* x = reinterpret_cast<const unsigned char*>(a.CStr());
+  const auto* y = reinterpret_cast<const unsigned char*>(b.CStr());
+  auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+  while (*x != 0 && lower(*x) == lower(*y)) {
+    ++x;
+    ++y;
+  }
+  return lower(*x) - lower(*y);
+}
 
 Int CharCode(const DynString& text) { return static_cast<unsigned char>(text.data[0]); }
 

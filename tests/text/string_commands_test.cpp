@@ -40,6 +40,7 @@ TEST(TextCommands, CaseCharactersAndLengths) {
   EXPECT_LT(CompareNoCase("apple", "BANANA"), 0);
   EXPECT_EQ(CompareNoCase("Hello", "hELLO"), 0);
   EXPECT_GT(CompareNoCase("b", "A"), 0);
+  EXPECT_GT(CompareNoCase("A", "_"), 0) << "letters compare lowered: a (97) after _ (95)";
   EXPECT_EQ(CharCode(""), 0);
   EXPECT_EQ(CharCode("\xC8x"), 200) << "unsigned";
   EXPECT_EQ(CharText(0).length, 1u);
