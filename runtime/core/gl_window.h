@@ -41,8 +41,6 @@ bool IsSoftwareRendererName(const char* renderer);
 // first 2047 bytes when it has any, else the built-in text. Text that is not
 // valid UTF-8 is read as Windows-1252.
 std::string SoftwareRendererMessage(const std::string& directory);
-// Windows-1252 bytes to UTF-8; valid UTF-8 is returned unchanged.
-std::string TextToUtf8(const std::string& text);
 
 // Viewport and projection for 2D drawing plus the default 2D state. Width or
 // height below 1 means the whole screen.
