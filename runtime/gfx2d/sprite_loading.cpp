@@ -78,6 +78,9 @@ void InstallDefaultFont() {
   for (const char* file : {"smalfont.png", "smalfont.bmp"}) {
     DynString resolved;
     ResolveFile(packages[0], file, resolved, true);
+    // LoadFont resolves the name again, which frees the package's last
+    // extraction: the block of a packed font is kept alive here meanwhile.
+    std::unique_ptr<MemoryBlock> packed = packages[0] != nullptr ? packages[0]->TakeExtraction() : nullptr;
     FileReader probe;
     if (OpenReader(probe, resolved)) {
       CloseReader(probe);

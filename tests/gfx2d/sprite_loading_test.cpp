@@ -205,6 +205,21 @@ TEST_F(SpriteLoading, FontsFallBackToTheBuiltInImage) {
   EXPECT_EQ(vnt::engine->currentFont, 0);
 }
 
+TEST_F(SpriteLoading, DefaultFontFromAPackage) {
+  vnt::InstallDefaultFont();
+  EXPECT_EQ(Record(vnt::kFontSlotBase).width, 128) << "the built-in image without a font file";
+  std::string error;
+  ASSERT_TRUE(vnt::tools::WritePackage(dir_ + "/fonts.pak", {{"smalfont.png", PngBytes(SolidImage(256, 128, 255, 255, 255), 3)}},
+                                       false, vnt::tools::OffsetBase::FromEnd, error))
+      << error;
+  package_->packageName = (dir_ + "/fonts.pak").c_str();
+  vnt::InstallDefaultFont();
+  EXPECT_EQ(errorCode, 0);
+  EXPECT_EQ(Record(vnt::kFontSlotBase).width, 256) << "smalfont.png packed with the program becomes font 0";
+  EXPECT_EQ(vnt::engine->currentFont, 0);
+  package_->packageName = "";
+}
+
 TEST_F(SpriteLoading, BackgroundTilesAndDrawing) {
   auto image = SolidImage(700, 100, 0, 0, 180);
   for (int y = 0; y < 100; ++y)

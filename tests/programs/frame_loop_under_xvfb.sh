@@ -48,24 +48,13 @@ wait_for_window Graphic
 timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
 wait_for_frames_past 10
 "$window_tool" unfocus
-caption=""
-for _ in $(seq 1 50); do
-  caption=$(xdotool getwindowname "$window")
-  [ "$caption" = "Graphic <pause>" ] && break
-  sleep 0.1
-done
-[ "$caption" = "Graphic <pause>" ] || fail "caption while unfocused: '$caption'"
+wait_for_caption "Graphic <pause>"
 sleep 0.3
 frozen=$(last_frame)
 sleep 1
 [ "$(last_frame)" = "$frozen" ] || fail "frames went on while paused ($frozen, then $(last_frame))"
 timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
-for _ in $(seq 1 50); do
-  caption=$(xdotool getwindowname "$window")
-  [ "$caption" = "Graphic" ] && break
-  sleep 0.1
-done
-[ "$caption" = "Graphic" ] || fail "caption after focus came back: '$caption'"
+wait_for_caption "Graphic"
 wait_for_frames_past "$frozen"
 end_with_key Escape
 [ "$status" = "0" ] || fail "exit code $status after Escape"

@@ -74,31 +74,40 @@ wait_for_output() {
   fail "program never printed '$1': $(cat "$work/out.txt")"
 }
 
-# end_with_key KEYS...: presses the keys and waits for the program; sets $status.
-end_with_key() {
-  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
-  timeout 5 xdotool key --clearmodifiers "$@"
+# wait_for_exit WHAT: waits up to 10 s for the program to end; sets $status.
+wait_for_exit() {
   for _ in $(seq 1 100); do
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$program_pid" 2>/dev/null && fail "$* did not end the program"
+  kill -0 "$program_pid" 2>/dev/null && fail "$1 did not end the program"
   wait "$program_pid"
   status=$?
   program_pid=""
 }
 
+# end_with_key KEYS...: presses the keys and waits for the program; sets $status.
+end_with_key() {
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
+  timeout 5 xdotool key --clearmodifiers "$@"
+  wait_for_exit "$*"
+}
+
 # end_with_close WINDOW_TOOL: asks the window to close and waits; sets $status.
 end_with_close() {
   "$1" close "$window" || fail "could not ask the window to close"
-  for _ in $(seq 1 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
+  wait_for_exit "closing the window"
+}
+
+# wait_for_caption TEXT: waits up to 5 s for the window's caption to become TEXT.
+wait_for_caption() {
+  local caption=""
+  for _ in $(seq 1 50); do
+    caption=$(xdotool getwindowname "$window")
+    [ "$caption" = "$1" ] && return 0
     sleep 0.1
   done
-  kill -0 "$program_pid" 2>/dev/null && fail "closing the window did not end the program"
-  wait "$program_pid"
-  status=$?
-  program_pid=""
+  fail "caption '$caption', expected '$1'"
 }
 
 expect_log_ends_with_shutdown() {
