@@ -176,7 +176,8 @@ namespace vnt::platform {
 // ---------------------------------------------------------------- debugger and console
 // True while a tracer (a debugger) is attached to the process.
 bool DebuggerAttached();
-// Hands one message to the attached debugger: it goes to standard error.
+// Hands one message to the attached debugger: it goes to standard error as a
+// line (a line feed is added unless the message ends in one).
 void WriteDebugString(const char* text);
 // Connects standard input and output to the process's terminal when they are
 // redirected elsewhere; false when the process has no terminal.

@@ -96,7 +96,11 @@ bool DebuggerAttached() {
 }
 
 void WriteDebugString(const char* text) {
+  // The debug channel carries messages one by one; on a text stream each
+  // message is a line of its own.
   std::fputs(text, stderr);
+  const size_t length = std::strlen(text);
+  if (length == 0 || text[length - 1] != '\n') std::fputc('\n', stderr);
   std::fflush(stderr);
 }
 

@@ -57,11 +57,16 @@ void WriteLittleEndian(Int channel, T value) {
   WriteExactly(channel, bytes, sizeof bytes);
 }
 
-// Reads one line into `line` (without its line feed); false when not one
-// byte could be read.
+// Reads one line into `line` (without its line ending); false when not one
+// byte could be read. A line longer than 1023 characters comes in pieces of
+// 1023. A line ending (LF or CR LF) right after a full piece belongs to that
+// piece and is consumed with it, so it does not read as an extra empty line.
+// A carriage return is dropped only where it ends the line (before the line
+// feed or the end of the data), never where a piece is cut.
 bool TakeLine(FileReader& reader, std::string& line) {
   line.clear();
   bool any = false;
+  bool ended = false;  // a line feed or the end of the data closed the line
   uint8_t chunk[kLineChunk];
   while (line.size() < kMaxLine) {
     const size_t want = std::min(kLineChunk, kMaxLine - line.size());
@@ -69,20 +74,40 @@ bool TakeLine(FileReader& reader, std::string& line) {
     size_t got = 0;
     ReadBytes(reader, chunk, want, &got);
     reader.position = start;
-    if (got == 0) break;
+    if (got == 0) {
+      ended = true;
+      break;
+    }
     any = true;
     const void* feed = std::memchr(chunk, '\n', got);
     if (feed != nullptr) {
       const size_t used = static_cast<size_t>(static_cast<const uint8_t*>(feed) - chunk);
       line.append(reinterpret_cast<const char*>(chunk), used);
       reader.position = start + static_cast<Int>(used + 1);  // continue right after the line feed
+      ended = true;
       break;
     }
     line.append(reinterpret_cast<const char*>(chunk), got);
     reader.position = start + static_cast<Int>(got);
   }
-  // A carriage return before the line feed belongs to the line ending.
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (!ended) {
+    // A full piece: look at what follows it.
+    const Int start = reader.position;
+    uint8_t next[2] = {0, 0};
+    size_t got = 0;
+    ReadBytes(reader, next, 2, &got);
+    reader.position = start;
+    if (got == 0) {
+      ended = true;
+    } else if (next[0] == '\n') {
+      reader.position = start + 1;
+      ended = true;
+    } else if (got == 2 && next[0] == '\r' && next[1] == '\n') {
+      reader.position = start + 2;
+      return any;  // the CR LF after the piece is its line ending; the piece keeps its characters
+    }
+  }
+  if (ended && !line.empty() && line.back() == '\r') line.pop_back();
   return any;
 }
 

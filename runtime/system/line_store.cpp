@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/program_end.h"
 #include "core/runtime_state.h"
@@ -14,12 +15,12 @@ namespace vnt {
 
 namespace {
 
-constexpr size_t kMaxLineLength = 1023;
-
+// The store holds every line of its file, each whole: the commands reach
+// lines 0..255, and the lines beyond are kept untouched so that a write-back
+// never shortens the file.
 struct LineStore {
   DynString fileName;
-  std::string lines[kLineStoreLines];
-  Int highestIndex = -1;  // the last slot that holds a line (loaded or set)
+  std::vector<std::string> lines;
   bool dirty = false;
   bool exitHandlerInstalled = false;
 };
@@ -33,8 +34,8 @@ void WriteBack(LineStore& store) {
   if (store.fileName.length == 0 || !store.dirty || IsMemoryName(store.fileName.CStr())) return;
   FileReader writer;
   if (OpenWriter(writer, store.fileName)) {
-    for (Int i = 0; i <= store.highestIndex; ++i) {
-      const std::string line = store.lines[i] + "\r\n";
+    for (const std::string& text : store.lines) {
+      const std::string line = text + "\r\n";
       if (!WriteBytes(writer, line.data(), line.size())) break;
     }
     CloseReader(writer);
@@ -56,13 +57,12 @@ void Load(LineStore& store, const DynString& file) {
   data.resize(got);
   CloseReader(reader);
   size_t at = 0;
-  for (Int index = 0; index < kLineStoreLines && at < data.size(); ++index) {
+  while (at < data.size()) {
     size_t end = data.find('\n', at);
     if (end == std::string::npos) end = data.size();
-    std::string line = data.substr(at, std::min(end - at, kMaxLineLength));
+    std::string line = data.substr(at, end - at);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    store.lines[index] = line;
-    store.highestIndex = index;
+    store.lines.push_back(std::move(line));
     at = end + 1;
   }
 }
@@ -76,8 +76,7 @@ void SwitchTo(const DynString& file) {
   }
   if (store.fileName.length > 0 && store.fileName == file) return;
   WriteBack(store);
-  for (std::string& line : store.lines) line.clear();
-  store.highestIndex = -1;
+  store.lines.clear();
   store.dirty = false;
   store.fileName = file;
   Load(store, file);
@@ -100,7 +99,8 @@ DynString GetFileLine(const DynString& file, Int index) {
   }
   SwitchTo(file);
   if (errorCode == kErrorNoSuchFile) return "NO_FILE";
-  std::string line = Store().lines[index];
+  const std::vector<std::string>& lines = Store().lines;
+  std::string line = static_cast<size_t>(index) < lines.size() ? lines[index] : std::string();
   while (!line.empty() && static_cast<unsigned char>(line.back()) <= 31) line.pop_back();
   if (line.empty()) return "NO_DATA";
   return DynString(line.c_str());
@@ -116,9 +116,8 @@ void SetFileLine(const DynString& file, Int index, const DynString& text) {
     return;
   }
   SwitchTo(file);
-  std::string line(text.data, std::min<size_t>(text.length, kMaxLineLength));
-  line.resize(std::strlen(line.c_str()));
-  Store().lines[index] = line;
-  if (index > Store().highestIndex) Store().highestIndex = index;
+  std::vector<std::string>& lines = Store().lines;
+  if (static_cast<size_t>(index) >= lines.size()) lines.resize(static_cast<size_t>(index) + 1);
+  lines[index].assign(text.CStr());  // up to the first NUL
   Store().dirty = true;
 }

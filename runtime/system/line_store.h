@@ -1,6 +1,6 @@
-// The line store: one text file held in memory as up to 256 lines, read and
-// changed line by line, and written back when another file is used and at
-// process exit.
+// The line store: one text file held in memory line by line; lines 0..255 are
+// read and changed through the commands, and the whole file, every line of
+// it, is written back when another file is used and at process exit.
 #pragma once
 
 #include "core/types.h"

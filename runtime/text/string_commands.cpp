@@ -137,12 +137,15 @@ DynString EncryptText(const DynString& key, const DynString& text) {
 
 DynString DecryptText(const DynString& key, DynString& hex) {
   hex.ToLower();
-  if (key.length == 0 || hex.length == 0 || hex.length % 16 != 0) return DynString();
-  std::vector<uint8_t> bytes(hex.length / 2);
+  if (key.length == 0 || hex.length == 0) return DynString();
+  for (uint32_t i = 0; i < hex.length; ++i) {
+    if (HexValue(hex.data[i]) < 0) return DynString();
+  }
+  // Half the text length in bytes; only whole 8-byte blocks decrypt, a
+  // stray tail (an odd digit, a partial block) is left out.
+  std::vector<uint8_t> bytes(hex.length / 2 / 8 * 8);
   for (size_t i = 0; i < bytes.size(); ++i) {
-    const int high = HexValue(hex.data[2 * i]), low = HexValue(hex.data[2 * i + 1]);
-    if (high < 0 || low < 0) return DynString();
-    bytes[i] = static_cast<uint8_t>(high << 4 | low);
+    bytes[i] = static_cast<uint8_t>(HexValue(hex.data[2 * i]) << 4 | HexValue(hex.data[2 * i + 1]));
   }
   CipherBlocks(key, bytes, false);
   bytes.push_back(0);

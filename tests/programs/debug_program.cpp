@@ -20,6 +20,7 @@ void ProgramMain() {
   DebugOutput("hello debugger\n");
   DebuggerBreak(255);
   DebuggerBreak(-1);
+  DebuggerBreak(0);
   std::printf("activateRequest=%d\n", vnt::activateRequest);
   std::fflush(stdout);
   PresentFrame();  // brings the window back and clears the request

@@ -130,8 +130,9 @@ TEST(ProgramRun, DebuggerLinesOnlyWhileATracerIsAttached) {
   const std::string debugLines =
       "TXCALLBYNAME \"greet\" *** failed ***\n"
       "TXhello debugger\n"
-      "BPff"
-      "BPffffffff";
+      "BPff\n"
+      "BPffffffff\n"
+      "BP0\n";
 
   // LeakSanitizer stops threads through ptrace, which a traced process cannot
   // offer; in a sanitizer build the traced run checks everything but leaks.

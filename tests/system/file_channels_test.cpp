@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/runtime_state.h"
 #include "support/child_process.h"
@@ -118,6 +119,57 @@ TEST_F(FileChannels, LinesWithAndWithoutLineEnds) {
     EXPECT_EQ(EndOfFile(3), 1);
     CloseFile(3);
   }
+}
+
+// A line ending right after a full 1023-character piece belongs to that
+// piece; a carriage return where a piece is cut is data.
+TEST_F(FileChannels, LinesAtThePieceBoundary) {
+  struct Case {
+    size_t length;
+    const char* ending;
+    std::vector<size_t> pieces;  // the lengths ReadLine gives before "end"
+  };
+  const Case cases[] = {
+      {1022, "\n", {1022}},   {1022, "\r\n", {1022}}, {1023, "\n", {1023}},
+      {1023, "\r\n", {1023}}, {1024, "\n", {1023, 1}}, {1024, "\r\n", {1023, 1}},
+      {2046, "\r\n", {1023, 1023}},
+  };
+  for (const Case& c : cases) {
+    const std::string content = std::string(c.length, 'a') + c.ending + "end\r\n";
+    WriteFile(Path("edge.txt").CStr(), content);
+    vnt::MemoryBlock block(content.size());
+    std::copy(content.begin(), content.end(), block.data());
+    for (const bool fromMemory : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.length) + (c.ending[0] == '\r' ? " CR LF " : " LF ") +
+                   (fromMemory ? "memory reader" : "file reader"));
+      ASSERT_EQ(OpenFile(3, fromMemory ? block.Name() : Path("edge.txt"), 1), 1);
+      DynString line;
+      for (const size_t piece : c.pieces) {
+        ReadLine(3, line);
+        EXPECT_EQ(line.length, piece);
+        EXPECT_EQ(std::string(line.CStr()).find_first_not_of('a'), std::string::npos);
+      }
+      ReadLine(3, line);
+      EXPECT_TRUE(line == "end") << line.CStr();
+      EXPECT_EQ(EndOfFile(3), 1);
+      CloseFile(3);
+    }
+  }
+
+  // 2500 characters with a carriage return at 1022: it is data, not a line end.
+  std::string withReturn(2500, 'b');
+  withReturn[1022] = '\r';
+  WriteFile(Path("cr.txt").CStr(), withReturn + "\r\nend");
+  ASSERT_EQ(OpenFile(4, Path("cr.txt"), 1), 1);
+  std::string whole;
+  DynString line;
+  for (int i = 0; i < 3; ++i) {
+    ReadLine(4, line);
+    whole.append(line.data, line.length);
+  }
+  EXPECT_EQ(whole, withReturn);
+  ReadLine(4, line);
+  EXPECT_TRUE(line == "end");
 }
 
 TEST_F(FileChannels, AppendAndFreeChannel) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/runtime_state.h"
 #include "support/child_process.h"
 
@@ -41,6 +44,35 @@ TEST(LineStore, ReadsChangesAndWritesBackOnSwitch) {
   SetFileLine((dir + "/missing.txt").c_str(), 0, "created");
   vnt::FlushLineStore();
   EXPECT_EQ(vnt::test::ReadFile(dir + "/missing.txt"), "created\r\n");
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// Lines beyond 255 and lines longer than 1023 characters survive a change
+// and a write-back byte for byte.
+TEST(LineStore, KeepsEveryLineWhole) {
+  const std::string dir = vnt::test::MakeTempDirectory("lines-");
+  const DynString big((dir + "/big.txt").c_str());
+  const DynString other((dir + "/other.txt").c_str());
+  const std::string longLine(2000, 'L');
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) lines.push_back("line " + std::to_string(i));
+  lines[7] = longLine;
+  lines[280] = longLine + "!";
+  auto joined = [&lines] {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+  };
+  vnt::test::WriteFile(big.CStr(), joined());
+  vnt::test::WriteFile(other.CStr(), "x\r\n");
+
+  EXPECT_EQ(std::string(GetFileLine(big, 7).CStr()), longLine) << "a long line comes back whole";
+  EXPECT_TRUE(GetFileLine(big, 255) == "line 255");
+  EXPECT_TRUE(GetFileLine(big, 256) == "NO_DATA") << "the commands keep their range";
+  SetFileLine(big, 5, "changed");
+  GetFileLine(other, 0);  // switching away writes the file back
+  lines[5] = "changed";
+  EXPECT_EQ(vnt::test::ReadFile(big.CStr()), joined());
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 

@@ -93,8 +93,15 @@ TEST(TextCommands, EncryptAndDecrypt) {
   EXPECT_EQ(S(EncryptText(key, "12345678")).size(), 16u) << "exactly one block";
   EXPECT_EQ(EncryptText(key, "").length, 0u);
 
-  // Defined answers for what is not a whole number of blocks of hex, or no key.
-  for (const char* bad : {"abc", "0123456789abcde", "zz23456789abcdef", "0123456789abcdef0", ""}) {
+  // Whole blocks decrypt; a stray tail after them is left out.
+  for (const char* tail : {"0", "5", "0123", "0123456789abcde"}) {
+    EXPECT_EQ(S(DecryptText(key, hex + tail)), "nine char") << "tail " << tail;
+  }
+  const DynString oneBlock = EncryptText(key, "12345678");
+  EXPECT_EQ(S(DecryptText(key, oneBlock + "abcd")), "12345678") << "20 digits: one whole block";
+
+  // Defined answers for less than one block of hex, text that is not hex, or no key.
+  for (const char* bad : {"abc", "0123456789abcde", "zz23456789abcdef", "0123456789abcdef0z", ""}) {
     EXPECT_EQ(DecryptText(key, DynString(bad)).length, 0u) << bad;
   }
   EXPECT_EQ(EncryptText("", nine).length, 0u);
