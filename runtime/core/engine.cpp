@@ -17,6 +17,7 @@ OpenGLZezazaza::OpenGLZezazaza() {
 }
 
 OpenGLZezazaza::~OpenGLZezazaza() {
+  if (glReady != 0) FlushDrawing(*this);
   FinishRenderTarget(*this);
   ReleaseRenderTargets(*this);
   DestroyGLWindow(*this);  // also empties every sprite slot

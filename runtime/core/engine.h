@@ -4,6 +4,7 @@
 
 #include "core/types.h"
 #include "gfx2d/background_image.h"
+#include "gfx2d/draw_batch.h"
 #include "gfx2d/render_targets.h"
 #include "gfx2d/sprite_table.h"
 #include "platform/platform.h"
@@ -46,6 +47,7 @@ class OpenGLZezazaza {
   uint32_t fontColorKey = 0;     // font colour key
   Int boundSprite = -1;          // sprite bound by the texture binder, -1 = none
   Int currentFont = 0;
+  DrawBatch batch;  // 2D drawing waiting to be drawn, and the recorded blend state
 
   RenderTargetRecord renderTargets[kRenderTargetCount] = {};
   Int currentRenderTarget = -1;  // -1 = the screen

@@ -72,9 +72,16 @@ Num NextFrameDeadline(Num deadline, Num interval, Num now) {
 }
 
 Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
+  FlushDrawing(engine);
   FinishRenderTarget(engine);
   platform::SwapBuffers(engine.window);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Where the swap shows nothing, the frame is completed here, so that a
+  // headless frame is drawn like a real one instead of piling up in the queue.
+  static const bool swapPresentsNothing = platform::SwapPresentsNothing();
+  if (swapPresentsNothing) glFinish();
+  // The stencil buffer is cleared with the others: one clear of all three
+  // costs less than leaving it out (nothing reads it across frames).
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   Num now;
   for (;;) {
     PumpMessages(engine, hook);

@@ -6,16 +6,18 @@
 
 namespace vnt {
 
-
 void ApplyOpaqueAlphaState(OpenGLZezazaza& engine) {
+  FlushDrawing(engine);
   glEnable(GL_BLEND);
   glDisable(GL_BLEND);
   glEnable(GL_ALPHA_TEST);
   engine.currentAlpha = 1.0f;
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  engine.batch.StateSetDirectly(BlendMode::Off, true);
 }
 
 void Setup2DProjection(OpenGLZezazaza& engine, Int x, Int y, Int width, Int height) {
+  FlushDrawing(engine);
   const bool rotated = engine.orientation != 0 && engine.currentRenderTarget < 0;
   if (width < 1 || height < 1) {
     width = rotated ? engine.height : engine.width;
@@ -67,7 +69,8 @@ void Setup2DProjection(OpenGLZezazaza& engine, Int x, Int y, Int width, Int heig
   ApplyOpaqueAlphaState(engine);
 }
 
-void ClearToColor(OpenGLZezazaza&, Int colour) {
+void ClearToColor(OpenGLZezazaza& engine, Int colour) {
+  FlushDrawing(engine);
   glClearColor(static_cast<GLfloat>(colour & 255) / 255.0f, static_cast<GLfloat>((colour >> 8) & 255) / 255.0f,
                static_cast<GLfloat>((colour >> 16) & 255) / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);

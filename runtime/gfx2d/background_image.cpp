@@ -2,13 +2,18 @@
 
 #include "core/engine.h"
 #include "core/gl.h"
+#include "gfx2d/draw_batch.h"
 #include "gfx2d/texture_binder.h"
 
 namespace vnt {
 
 void BackgroundImage::Clear(bool glReady) {
-  for (BackgroundTile& tile : tiles) {
-    if (glReady && tile.texture != 0) glDeleteTextures(1, &tile.texture);
+  if (glReady && !tiles.empty()) {
+    FlushDrawing();
+    for (BackgroundTile& tile : tiles) {
+      if (tile.texture != 0) glDeleteTextures(1, &tile.texture);
+    }
+    ForgetTextureState();
   }
   tiles.clear();
   columns = rows = 0;
@@ -17,18 +22,16 @@ void BackgroundImage::Clear(bool glReady) {
 void DrawBackground(OpenGLZezazaza& engine, int set) {
   if (set < 0 || set >= kBackgroundSetCount || engine.backgrounds[set].Empty()) return;
   const BackgroundImage& image = engine.backgrounds[set];
+  FlushDrawing(engine);
   glDisable(GL_ALPHA_TEST);
-  BindSprites(engine, -1, -1);
-  glEnable(GL_TEXTURE_2D);
   int x = 0;
   for (int column = 0; column < image.columns; ++column) {
     int y = 0;
     int columnWidth = 0;
     for (int row = 0; row < image.rows; ++row) {
       const BackgroundTile& tile = image.tiles[static_cast<size_t>(row) * image.columns + column];
-      glBindTexture(GL_TEXTURE_2D, tile.texture);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      BindTextureUnit0(true, tile.texture);
+      SetBoundTextureFilter(GL_NEAREST);
       // The texture holds the tile bottom row first: its top edge is at v = height / texture height.
       const float u = static_cast<float>(tile.width) / static_cast<float>(tile.textureWidth);
       const float v = static_cast<float>(tile.height) / static_cast<float>(tile.textureHeight);

@@ -7,15 +7,15 @@
 #include "core/gl.h"
 #include "core/gl_extensions.h"
 #include "core/gl_window.h"
-#include "gfx2d/texture_binder.h"
+#include "gfx2d/draw_batch.h"
 #include "gfx3d/scene3d.h"
 
 namespace vnt {
 
 namespace {
 
-constexpr float kPrimitiveShift = 0.375f;  // integer coordinates hit pixel centres
 constexpr double kDegreesToRadians = 0.017453292;
+constexpr double kPi = 3.14159265358979323846;
 
 bool Ready() { return engine != nullptr; }
 
@@ -26,34 +26,52 @@ const SpriteRecord& SpriteFor(Int n) {
   return record != nullptr ? *record : none;
 }
 
-void BindForDrawing(Int n) {
-  BindSprites(*engine, SpriteSlot(*engine, n) != nullptr ? n : -1, -1);
-  ApplySmoothingFilter(*engine);
-}
-
-// Draws sprite n's texture rectangle (u0, v0)-(u1, v1) onto the quad with the
-// given corners: top-left, top-right, bottom-right, bottom-left; v1 is the top.
-void TexturedFan(const float (&corners)[4][2], float u0, float v0, float u1, float v1) {
-  const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-  glBegin(GL_TRIANGLE_FAN);
-  for (int i = 0; i < 4; ++i) {
-    glTexCoord2f(uv[i][0], uv[i][1]);
-    glVertex2f(corners[i][0], corners[i][1]);
+// The run a sprite draws in: its texture with the given wrap, the filter from
+// the smoothing flag, the recorded blend state. A number outside the table
+// draws untextured. The sprite counts as bound from here on.
+RunState SpriteRun(Int n, int32_t wrap) {
+  RunState run;
+  const SpriteRecord* record = SpriteSlot(*engine, n);
+  if (record != nullptr) {
+    run.textured = true;
+    run.texture = record->texture;
+    run.wrap = wrap;
+    run.filter = engine->smoothing != 0 ? GL_LINEAR : GL_NEAREST;
   }
-  glEnd();
+  run.blend = engine->batch.Blend();
+  run.alphaTest = engine->batch.AlphaTest();
+  run.primitive = BatchPrimitive::Triangles;
+  engine->boundSprite = record != nullptr ? n : -1;
+  return run;
 }
 
-void IntegerQuad(Int x, Int y, Int w, Int h, float u0, float v0, float u1, float v1) {
-  glBegin(GL_QUADS);
-  glTexCoord2f(u0, v1);
-  glVertex2i(x, y);
-  glTexCoord2f(u1, v1);
-  glVertex2i(x + w, y);
-  glTexCoord2f(u1, v0);
-  glVertex2i(x + w, y + h);
-  glTexCoord2f(u0, v0);
-  glVertex2i(x, y + h);
-  glEnd();
+// How a four-corner shape was split into triangles when it was drawn as a
+// quad or as a fan; the batch keeps each split so the pixels stay the same.
+enum class QuadSplit { Quad, Fan };
+
+// Appends a textured quad: corners top-left, top-right, bottom-right,
+// bottom-left with the texture rectangle (u0, v0)-(u1, v1), v1 at the top.
+void AppendSpriteQuad(const RunState& run, QuadSplit split, const float (&corners)[4][2], float u0, float v0,
+                      float u1, float v1) {
+  static constexpr int kQuadOrder[6] = {0, 1, 3, 1, 2, 3};
+  static constexpr int kFanOrder[6] = {0, 1, 2, 0, 2, 3};
+  const int* order = split == QuadSplit::Quad ? kQuadOrder : kFanOrder;
+  const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  const float alpha = engine->currentAlpha;
+  BatchVertex* out = engine->batch.Append(run, 6);
+  for (int i = 0; i < 6; ++i) {
+    const int k = order[i];
+    out[i] = BatchVertex{corners[k][0], corners[k][1], uv[k][0], uv[k][1], 1.0f, 1.0f, 1.0f, alpha};
+  }
+}
+
+void IntegerCorners(Int x, Int y, Int w, Int h, float (&corners)[4][2]) {
+  const auto left = static_cast<float>(x), top = static_cast<float>(y);
+  const auto right = static_cast<float>(x + w), bottom = static_cast<float>(y + h);
+  corners[0][0] = left, corners[0][1] = top;
+  corners[1][0] = right, corners[1][1] = top;
+  corners[2][0] = right, corners[2][1] = bottom;
+  corners[3][0] = left, corners[3][1] = bottom;
 }
 
 // The texture rectangle of animation frame k; false while no frame size is set.
@@ -69,23 +87,29 @@ bool FrameRectangle(const SpriteRecord& s, Int frame, float& u0, float& v0, floa
   return true;
 }
 
-// Primitives: untextured, in the given colour, shifted onto pixel centres.
-template <typename Draw>
-void DrawPrimitive(Int colour, Draw draw) {
-  glDisable(GL_ALPHA_TEST);
+// Primitives: untextured, without alpha test, in the given colour (alpha 0
+// for the sprite colour key, else the current alpha), shifted onto pixel
+// centres. Afterwards the alpha test is on again, whatever the alpha mode.
+BatchVertex* AppendPrimitive(BatchPrimitive primitive, Int colour, size_t count) {
+  RunState run;
+  run.blend = engine->batch.Blend();
+  run.alphaTest = false;
+  run.shifted = true;
+  run.primitive = primitive;
   const bool keyed = (static_cast<uint32_t>(colour) & 0xFFFFFF) == (engine->colorKey & 0xFFFFFF);
-  const auto alpha = static_cast<GLubyte>(keyed ? 0 : static_cast<int>(255 * engine->currentAlpha));
-  BindSprites(*engine, -1, -1);
-  glColor4ub(static_cast<GLubyte>(colour), static_cast<GLubyte>(colour >> 8), static_cast<GLubyte>(colour >> 16),
-             alpha);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glTranslatef(kPrimitiveShift, kPrimitiveShift, 0);
-  draw();
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  glColor4f(1, 1, 1, engine->currentAlpha);
-  glEnable(GL_ALPHA_TEST);
+  const auto alpha = static_cast<uint8_t>(keyed ? 0 : static_cast<int>(255 * engine->currentAlpha));
+  const float r = static_cast<uint8_t>(colour) / 255.0f, g = static_cast<uint8_t>(colour >> 8) / 255.0f,
+              b = static_cast<uint8_t>(colour >> 16) / 255.0f, a = alpha / 255.0f;
+  BatchVertex* out = engine->batch.Append(run, count);
+  for (size_t i = 0; i < count; ++i) out[i] = BatchVertex{0, 0, 0, 0, r, g, b, a};
+  engine->batch.RecordBlend(engine->batch.Blend(), true);
+  engine->boundSprite = -1;
+  return out;
+}
+
+void Place(BatchVertex& vertex, float x, float y) {
+  vertex.x = x;
+  vertex.y = y;
 }
 
 template <typename T>
@@ -118,22 +142,16 @@ void SetAlphaMode(Num a) {
   if (!Ready()) return;
   float f = static_cast<float>(a);
   if (std::isnan(f)) f = 0.0f;
-  glEnable(GL_BLEND);
   if (f == 0.0f) {
-    glDisable(GL_BLEND);
-    glEnable(GL_ALPHA_TEST);
+    engine->batch.RecordBlend(BlendMode::Off, true);
     f = 1.0f;
   } else if (f < 0.0f) {
-    glDisable(GL_ALPHA_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    engine->batch.RecordBlend(BlendMode::Translucent, false);
     f = -f;
   } else {
-    glDisable(GL_ALPHA_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    engine->batch.RecordBlend(BlendMode::Additive, false);
   }
-  f = std::min(f, 1.0f);
-  engine->currentAlpha = f;
-  glColor4f(1, 1, 1, f);
+  engine->currentAlpha = std::min(f, 1.0f);
 }
 
 void SetSmoothing(Int on) {
@@ -149,19 +167,17 @@ void SetColorKey(Int colour) {
 void DrawSprite(Int n, Int x, Int y) {
   if (!Ready()) return;
   const SpriteRecord& s = SpriteFor(n);
-  BindForDrawing(n);
-  IntegerQuad(x, y, s.width, s.height, 0, 0, s.uExtent, s.vExtent);
+  float corners[4][2];
+  IntegerCorners(x, y, s.width, s.height, corners);
+  AppendSpriteQuad(SpriteRun(n, GL_REPEAT), QuadSplit::Quad, corners, 0, 0, s.uExtent, s.vExtent);
 }
 
 void DrawSpriteStretched(Int n, Int x, Int y, Int w, Int h) {
   if (!Ready()) return;
   const SpriteRecord& s = SpriteFor(n);
-  BindForDrawing(n);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
   const float corners[4][2] = {{fx, fy}, {fx + w, fy}, {fx + w, fy + h}, {fx, fy + h}};
-  TexturedFan(corners, 0, 0, s.uExtent, s.vExtent);
+  AppendSpriteQuad(SpriteRun(n, GL_CLAMP_TO_EDGE), QuadSplit::Fan, corners, 0, 0, s.uExtent, s.vExtent);
 }
 
 void DrawSpriteZoomed(Int n, Int x, Int y, Num sx, Num sy) {
@@ -177,16 +193,21 @@ void DrawSpriteRotated(Int n, Int x, Int y, Num angle) { DrawSpriteRotoZoom(n, x
 void DrawSpriteRotoZoom(Int n, Int x, Int y, Num angle, Num zoom) {
   if (!Ready()) return;
   const SpriteRecord& s = SpriteFor(n);
-  BindForDrawing(n);
   const float hw = static_cast<float>(s.width * zoom / 2), hh = static_cast<float>(s.height * zoom / 2);
   const float tw = s.textureWidth > 0 ? s.textureWidth : 1, th = s.textureHeight > 0 ? s.textureHeight : 1;
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glTranslatef(static_cast<float>(x + s.width / 2), static_cast<float>(y + s.height / 2), 0);
-  glRotatef(static_cast<float>(angle), 0, 0, -1);
-  const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
-  TexturedFan(corners, 0.5f / tw, 0.5f / th, (s.width - 0.5f) / tw, (s.height - 0.5f) / th);
-  glPopMatrix();
+  // The quad turned about the centre by `angle` degrees about (0, 0, -1), as
+  // a rotation matrix of single-precision sine and cosine would place it.
+  const auto degrees = static_cast<float>(angle);
+  const auto sine = static_cast<float>(std::sin(static_cast<float>(degrees * kPi / 180.0)));
+  const auto cosine = static_cast<float>(std::cos(static_cast<float>(degrees * kPi / 180.0)));
+  const auto cx = static_cast<float>(x + s.width / 2), cy = static_cast<float>(y + s.height / 2);
+  const float local[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+  float corners[4][2];
+  engine->batch.ProjectTurned(cx, cy, cosine, sine, local, corners);
+  RunState run = SpriteRun(n, GL_REPEAT);
+  run.clipSpace = true;
+  AppendSpriteQuad(run, QuadSplit::Fan, corners, 0.5f / tw, 0.5f / th, (s.width - 0.5f) / tw,
+                   (s.height - 0.5f) / th);
 }
 
 void SetSpriteFrameSize(Int n, Int frameWidth, Int frameHeight) {
@@ -202,8 +223,9 @@ void DrawSpriteFrame(Int n, Int frame, Int x, Int y) {
   const SpriteRecord& s = SpriteFor(n);
   float u0, v0, u1, v1;
   if (!FrameRectangle(s, frame, u0, v0, u1, v1)) return;
-  BindForDrawing(n);
-  IntegerQuad(x, y, s.frameWidth, s.frameHeight, u0, v0, u1, v1);
+  float corners[4][2];
+  IntegerCorners(x, y, s.frameWidth, s.frameHeight, corners);
+  AppendSpriteQuad(SpriteRun(n, GL_REPEAT), QuadSplit::Quad, corners, u0, v0, u1, v1);
 }
 
 void StretchSpriteFrame(Int n, Int frame, Int x, Int y, Int w, Int h) {
@@ -211,11 +233,10 @@ void StretchSpriteFrame(Int n, Int frame, Int x, Int y, Int w, Int h) {
   const SpriteRecord& s = SpriteFor(n);
   float u0, v0, u1, v1;
   if (!FrameRectangle(s, frame, u0, v0, u1, v1)) return;
-  BindForDrawing(n);
   const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
   const float right = fx + w + 0.1f, bottom = fy + h + 0.1f;
   const float corners[4][2] = {{fx, fy}, {right, fy}, {right, bottom}, {fx, bottom}};
-  TexturedFan(corners, u0, v0, u1, v1);
+  AppendSpriteQuad(SpriteRun(n, GL_REPEAT), QuadSplit::Fan, corners, u0, v0, u1, v1);
 }
 
 void RotoZoomSpriteFrame(Int n, Int frame, Int x, Int y, Num angle, Num zoom) {
@@ -223,7 +244,6 @@ void RotoZoomSpriteFrame(Int n, Int frame, Int x, Int y, Num angle, Num zoom) {
   const SpriteRecord& s = SpriteFor(n);
   float u0, v0, u1, v1;
   if (!FrameRectangle(s, frame, u0, v0, u1, v1)) return;
-  BindForDrawing(n);
   const double cx = x + s.frameWidth / 2, cy = y + s.frameHeight / 2;
   const double a = s.frameWidth * zoom / 2, b = s.frameHeight * zoom / 2;
   const double radians = angle * kDegreesToRadians, c = std::cos(radians), sn = std::sin(radians);
@@ -237,20 +257,18 @@ void RotoZoomSpriteFrame(Int n, Int frame, Int x, Int y, Num angle, Num zoom) {
   corner(a, b, corners[2]);
   corner(-a, b, corners[3]);
   const float hu = 0.5f / s.textureWidth, hv = 0.5f / s.textureHeight;
-  TexturedFan(corners, u0 + hu, v0 + hv, u1 - hu, v1 - hv);
+  AppendSpriteQuad(SpriteRun(n, GL_REPEAT), QuadSplit::Fan, corners, u0 + hu, v0 + hv, u1 - hu, v1 - hv);
 }
 
 void DrawLine(Int x1, Int y1, Int x2, Int y2, Int colour) {
   if (!Ready()) return;
-  DrawPrimitive(colour, [&] {
-    glBegin(GL_LINES);
-    glVertex2i(x1, y1);
-    glVertex2i(x2, y2);
-    glEnd();
-    glBegin(GL_POINTS);  // the end pixel is always set
-    glVertex2i(x2, y2);
-    glEnd();
-  });
+  // The line, then a one-pixel segment that sets its end pixel, in the same run.
+  BatchVertex* v = AppendPrimitive(BatchPrimitive::Lines, colour, 4);
+  const auto ex = static_cast<float>(x2), ey = static_cast<float>(y2);
+  Place(v[0], static_cast<float>(x1), static_cast<float>(y1));
+  Place(v[1], ex, ey);
+  Place(v[2], ex, ey);
+  Place(v[3], ex + 1.0f, ey);
 }
 
 void DrawRect(Int x, Int y, Int w, Int h, Int colour) {
@@ -263,27 +281,23 @@ void DrawRect(Int x, Int y, Int w, Int h, Int colour) {
     y = y + h + 1;
     h = -h;
   }
-  DrawPrimitive(colour, [&] {
-    glBegin(GL_TRIANGLE_FAN);
-    glVertex2i(x, y + h);
-    glVertex2i(x + w, y + h);
-    glVertex2i(x + w, y);
-    glVertex2i(x, y);
-    glEnd();
-  });
+  // The fan (x, y + h), (x + w, y + h), (x + w, y), (x, y) as two triangles.
+  const auto left = static_cast<float>(x), top = static_cast<float>(y);
+  const auto right = static_cast<float>(x + w), bottom = static_cast<float>(y + h);
+  const float fan[4][2] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+  BatchVertex* v = AppendPrimitive(BatchPrimitive::Triangles, colour, 6);
+  static constexpr int kFanOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) Place(v[i], fan[kFanOrder[i]][0], fan[kFanOrder[i]][1]);
 }
 
 void SetPixel(Int x, Int y, Int colour) {
   if (!Ready()) return;
-  DrawPrimitive(colour, [&] {
-    glBegin(GL_POINTS);
-    glVertex2i(x, y);
-    glEnd();
-  });
+  Place(*AppendPrimitive(BatchPrimitive::Points, colour, 1), static_cast<float>(x), static_cast<float>(y));
 }
 
 Int GetPixel(Int x, Int y) {
   if (!Ready()) return 0;
+  FlushDrawing(*engine);
   GLubyte rgba[4] = {0, 0, 0, 0};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   if (engine->currentRenderTarget >= 0 && engine->currentRenderTarget < kRenderTargetCount) {

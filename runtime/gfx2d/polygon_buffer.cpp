@@ -55,6 +55,7 @@ using namespace vnt;
 
 void StartPolygon(Int n, Int mode) {
   if (engine == nullptr) return;
+  FlushDrawing(*engine);
   const SpriteRecord* record = n >= 0 ? SpriteSlot(*engine, n) : nullptr;
   BindSprites(*engine, record != nullptr ? n : -1, -1);
   polygon.vertices.clear();
@@ -108,6 +109,7 @@ void BreakPolygonStrip() {
 
 void EndPolygon() {
   if (engine == nullptr || polygon.vertices.empty()) return;
+  FlushDrawing(*engine);
   const bool textured = polygon.sprite >= 0;
   const bool colours = polygon.coloursUsed || engine->currentAlpha != 1.0f;
   BindSprites(*engine, textured ? polygon.sprite : -1, -1);

@@ -6,6 +6,7 @@
 namespace vnt {
 
 void FinishRenderTarget(OpenGLZezazaza& engine) {
+  FlushDrawing(engine);
   if (engine.currentRenderTarget < 0 || engine.currentRenderTarget >= kRenderTargetCount) return;
   const RenderTargetRecord& target = engine.renderTargets[engine.currentRenderTarget];
   if (target.framebuffer != 0 && glExt.glBindFramebufferEXT != nullptr) {

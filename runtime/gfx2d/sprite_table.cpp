@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "core/gl.h"
+#include "gfx2d/texture_binder.h"
 
 namespace vnt {
 
@@ -14,9 +15,11 @@ constexpr size_t kMinAlphaMapBytes = 64;
 void DeleteSpriteSlot(OpenGLZezazaza& engine, int slot) {
   SpriteRecord* record = SpriteSlot(engine, slot);
   if (record == nullptr) return;
-  if (engine.glReady != 0) {
+  if (engine.glReady != 0 && (record->texture != 0 || record->mipmappedTexture != 0)) {
+    FlushDrawing(engine);
     if (record->texture != 0) glDeleteTextures(1, &record->texture);
     if (record->mipmappedTexture != 0) glDeleteTextures(1, &record->mipmappedTexture);
+    ForgetTextureState();
   }
   record->texture = 0;
   record->mipmappedTexture = 0;
@@ -47,11 +50,13 @@ const uint8_t* SpriteAlphaMap(OpenGLZezazaza& engine, int slot) {
     map->height = record->textureHeight;
     const size_t bytes = std::max(kMinAlphaMapBytes, static_cast<size_t>(map->width) * map->height);
     map->alpha = new uint8_t[bytes]();
+    FlushDrawing(engine);
     glBindTexture(GL_TEXTURE_2D, record->texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, map->alpha);
     engine.alphaMaps[slot] = map;
     engine.boundSprite = -1;
+    ForgetTextureState();
   }
   return engine.alphaMaps[slot]->alpha;
 }

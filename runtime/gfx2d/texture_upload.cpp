@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/gl.h"
+#include "gfx2d/draw_batch.h"
+#include "gfx2d/texture_binder.h"
 
 namespace vnt {
 
@@ -70,6 +72,7 @@ std::vector<uint8_t> HalveTexels(const std::vector<uint8_t>& texels, int width, 
 
 UploadedSize UploadImage(const PixelImage& image, int x, int y, int w, int h, uint32_t& texture,
                          uint32_t* mipmapped, bool normalMap, bool font) {
+  FlushDrawing();
   const int limit = MaxTextureSize();
   UploadedSize size;
   size.width = std::min(w, limit);
@@ -123,6 +126,7 @@ UploadedSize UploadImage(const PixelImage& image, int x, int y, int w, int h, ui
       levelHeight = nextHeight;
     }
   }
+  ForgetTextureState();  // textures were deleted, made and bound here
   return size;
 }
 

@@ -7,6 +7,7 @@ namespace vnt {
 
 void ShadersOff() {
   if (engine != nullptr && engine->glReady != 0 && glExt.glUseProgramObjectARB != nullptr) {
+    FlushDrawing(*engine);
     glExt.glUseProgramObjectARB(0);
   }
 }

@@ -121,6 +121,9 @@ void ReleaseCurrent(WindowHandle window);
 void DeleteGLContext(GLContext context);
 void* GetGLProcAddress(const char* name);
 void SwapBuffers(WindowHandle window);
+// True when a buffer swap shows nothing and does not wait for the frame (the
+// headless offscreen video driver): the caller finishes the frame itself.
+bool SwapPresentsNothing();
 // True when a window of this pixel format can be created.
 bool PixelFormatAvailable(const PixelFormat& format);
 // False when the platform reports that the GL visual is not hardware accelerated.

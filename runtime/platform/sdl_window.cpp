@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/sdl_window_internal.h"
@@ -210,6 +211,11 @@ void* GetGLProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 void SwapBuffers(WindowHandle window) {
   if (window != nullptr) SDL_GL_SwapWindow(window->sdl);
+}
+
+bool SwapPresentsNothing() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
 bool PixelFormatAvailable(const PixelFormat& format) {

@@ -72,6 +72,7 @@ TEST_F(Drawing2D, AlphaModes) {
                         Case{-3, {255, 0, 0}, true}, Case{2, {255, 0, 100}, true}}) {
     ClearScreen(0x640000);
     SetAlphaMode(c.mode);
+    vnt::FlushDrawing();  // the mode is recorded for the batch; a flush puts it into GL
     EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending) << c.mode;
     DrawRect(20, 20, 10, 10, kRed);
     const Rgb p = Pixel(25, 25);

@@ -42,6 +42,7 @@ void GLEngineTest::SetUp() {
 void GLEngineTest::TearDown() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
 std::array<int, 3> GLEngineTest::Pixel(int x, int y) {
+  FlushDrawing();
   glFinish();
   unsigned char p[4] = {};
   glReadBuffer(GL_BACK);
