@@ -51,18 +51,27 @@ fuzz: build
 
 test: test-plain test-sanitize fuzz
 
-# Benchmarks run headless unless a display is given.
+# Micro-benchmarks, then whole programs: frame pacing headless and on a
+# private Xvfb server; the 2D drawing benchmarks and the demo's frame rate on
+# Xvfb (a real X server, as the end-to-end tests use), the demo headless too.
+XVFB_BENCH = env -u SDL_VIDEODRIVER VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) ./scripts/with-xvfb.sh
+HEADLESS_BENCH = SDL_VIDEODRIVER=offscreen VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d)
+
 bench: build
 	./$(BUILD_DIR)/bench/vantrel_bench
-	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) \
-	  ./$(BUILD_DIR)/bench/frame_pacing_bench
-	SDL_VIDEODRIVER=$${SDL_VIDEODRIVER:-offscreen} VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) \
-	  ./$(BUILD_DIR)/bench/draw_throughput_bench
-	@echo "Headless:"
-	SDL_VIDEODRIVER=offscreen VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) ./$(BUILD_DIR)/bench/demo_fps_bench
-	@echo "Under Xvfb:"
-	env -u SDL_VIDEODRIVER VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp -d) \
-	  ./scripts/with-xvfb.sh ./$(BUILD_DIR)/bench/demo_fps_bench
+	@echo "Frame pacing, headless:"
+	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/frame_pacing_bench
+	@echo "Frame pacing, under Xvfb:"
+	$(XVFB_BENCH) ./$(BUILD_DIR)/bench/frame_pacing_bench
+	@echo "2D drawing under Xvfb:"
+	$(XVFB_BENCH) ./$(BUILD_DIR)/bench/draw_throughput_bench
+	$(XVFB_BENCH) ./$(BUILD_DIR)/bench/draw_batch_bench
+	@echo "The demo, headless:"
+	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/demo_fps_bench
+	$(HEADLESS_BENCH) VANTREL_BENCH_UNCAPPED=1 ./$(BUILD_DIR)/bench/demo_fps_bench
+	@echo "The demo, under Xvfb:"
+	$(XVFB_BENCH) ./$(BUILD_DIR)/bench/demo_fps_bench
+	$(XVFB_BENCH) env VANTREL_BENCH_UNCAPPED=1 ./$(BUILD_DIR)/bench/demo_fps_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

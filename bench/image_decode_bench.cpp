@@ -1,6 +1,12 @@
 // PNG and JPEG decode speed for a 1024 x 1024 image, in megapixels per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include <jpeglib.h>
+
 #include "gfx2d/pixel_image.h"
 #include "support/image_fixtures.h"
 
@@ -45,5 +51,34 @@ void DecodeJpeg(benchmark::State& state) {
   state.counters["MP/s"] = benchmark::Counter(1.048576 * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(DecodeJpeg)->Unit(benchmark::kMillisecond);
+
+// The floor: the bare library decoding the same file into a new buffer of
+// RGB rows, as a loader must for every image, 16 rows per call.
+void DecodeJpegBareLibrary(benchmark::State& state) {
+  const std::vector<uint8_t> jpeg = vnt::test::JpegBytes(Picture(), 90);
+  for (auto _ : state) {
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[1024 * 1024 * 3]);
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&info, TRUE);
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * info.output_components;
+    JSAMPROW rows[16];
+    while (info.output_scanline < info.output_height) {
+      const unsigned first = info.output_scanline;
+      const unsigned count = std::min(16u, info.output_height - first);
+      for (unsigned i = 0; i < count; ++i) rows[i] = pixels.get() + rowBytes * (first + i);
+      jpeg_read_scanlines(&info, rows, count);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    benchmark::DoNotOptimize(pixels.get());
+  }
+  state.counters["MP/s"] = benchmark::Counter(1.048576 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(DecodeJpegBareLibrary)->Unit(benchmark::kMillisecond);
 
 }  // namespace

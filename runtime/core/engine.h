@@ -34,6 +34,10 @@ class OpenGLZezazaza {
 
   Num frameDeadline = 0.0;  // next time a frame may be presented (ms)
   Num frameInterval = 0.0;  // minimum milliseconds between frames
+  // When the last frame was handed to the display (right after the swap), in
+  // milliseconds of the platform's performance counter, not of the run-time
+  // clock: it is read for measuring presentation and leaves that clock alone.
+  Num lastSwapTime = 0.0;
 
   // Current 2D viewport.
   Int viewportX = 0;

@@ -79,9 +79,15 @@ Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
   // headless frame is drawn like a real one instead of piling up in the queue.
   static const bool swapPresentsNothing = platform::SwapPresentsNothing();
   if (swapPresentsNothing) glFinish();
+  engine.lastSwapTime = static_cast<Num>(platform::PerformanceCounter()) * 1000.0 /
+                        static_cast<Num>(platform::PerformanceFrequency());
   // The stencil buffer is cleared with the others: one clear of all three
   // costs less than leaving it out (nothing reads it across frames).
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  // A renderer that defers its work until a flush would otherwise do this
+  // clear inside the next swap, making that swap later by a varying amount;
+  // flushed now, it is done while the loop below waits.
+  glFlush();
   Num now;
   for (;;) {
     PumpMessages(engine, hook);

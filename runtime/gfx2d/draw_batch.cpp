@@ -139,10 +139,11 @@ void DrawBatch::ProjectTurned(float cx, float cy, float cosine, float sine, cons
   // The model-view matrix of a translation to the centre followed by a turn
   // about (0, 0, -1), column by column, times the projection: each element
   // summed in order, one rounding per operation.
+  // Only the rows of x and y are needed: z stays 0 and w 1.
   const float model[16] = {cosine, -sine, 0, 0, sine, cosine, 0, 0, 0, 0, 1, 0, cx, cy, 0, 1};
-  float mvp[16];
+  float mvp[16] = {};
   for (int column = 0; column < 4; ++column) {
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < 2; ++row) {
       const float* p = projection_;
       const float* m = &model[column * 4];
       float sum = p[row] * m[0];

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <jpeglib.h>
 
@@ -21,22 +22,21 @@ struct JumpingErrorManager {
 void JumpOnError(j_common_ptr info) { longjmp(reinterpret_cast<JumpingErrorManager*>(info->err)->jump, 1); }
 void Silent(j_common_ptr) {}
 
-struct RawJpeg {
-  unsigned width;
-  unsigned height;
-  unsigned char* pixels;  // RGB, top row first
-};
+constexpr int kRowsPerRead = 16;
 
-bool DecodeRaw(const uint8_t* data, size_t size, RawJpeg* raw) {
+// Gives the caller's image its size and returns where its pixels go; called
+// from the decoding frame, it runs to its end before any jump.
+using SizeImage = uint8_t* (*)(void* image, unsigned width, unsigned height);
+
+// Decodes straight into the image as RGBA (grey images too: the library
+// widens them), several rows per call.
+bool DecodeInto(const uint8_t* data, size_t size, SizeImage sizeImage, void* image) {
   jpeg_decompress_struct info;
   JumpingErrorManager errors;
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = JumpOnError;
   errors.base.output_message = Silent;
-  raw->pixels = nullptr;
   if (setjmp(errors.jump) != 0) {
-    std::free(raw->pixels);
-    raw->pixels = nullptr;
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -44,41 +44,41 @@ bool DecodeRaw(const uint8_t* data, size_t size, RawJpeg* raw) {
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
   if (info.num_components != 1 && info.num_components != 3) longjmp(errors.jump, 1);
-  info.out_color_space = JCS_RGB;
+  info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
-  raw->width = info.output_width;
-  raw->height = info.output_height;
-  if (raw->width == 0 || raw->height == 0 || raw->width > kMaxImageSide || raw->height > kMaxImageSide ||
-      info.output_components != 3) {
+  const unsigned width = info.output_width, height = info.output_height;
+  if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide || info.output_components != 4) {
     longjmp(errors.jump, 1);
   }
-  const size_t rowBytes = static_cast<size_t>(raw->width) * 3;
-  raw->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * raw->height));
-  if (raw->pixels == nullptr) longjmp(errors.jump, 1);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = raw->pixels + rowBytes * info.output_scanline;
-    jpeg_read_scanlines(&info, &row, 1);
+  uint8_t* pixels = sizeImage(image, width, height);
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  JSAMPROW rows[kRowsPerRead];
+  while (info.output_scanline < height) {
+    const unsigned first = info.output_scanline;
+    const unsigned count = height - first < kRowsPerRead ? height - first : kRowsPerRead;
+    for (unsigned i = 0; i < count; ++i) rows[i] = pixels + rowBytes * (first + i);
+    if (jpeg_read_scanlines(&info, rows, count) == 0) longjmp(errors.jump, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
 }
 
+uint8_t* SizePixelImage(void* target, unsigned width, unsigned height) {
+  PixelImage& image = *static_cast<PixelImage*>(target);
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.rgba.resize(static_cast<size_t>(width) * height * 4);
+  return image.rgba.data();
+}
+
 }  // namespace
 
 bool DecodeJpeg(const uint8_t* data, size_t size, PixelImage& image) {
   if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
-  RawJpeg raw{};
-  if (!DecodeRaw(data, size, &raw)) return false;
-  image.width = static_cast<int>(raw.width);
-  image.height = static_cast<int>(raw.height);
-  const size_t count = static_cast<size_t>(raw.width) * raw.height;
-  image.rgba.resize(count * 4);
-  for (size_t i = 0; i < count; ++i) {
-    std::memcpy(&image.rgba[i * 4], raw.pixels + i * 3, 3);
-    image.rgba[i * 4 + 3] = 255;
-  }
-  std::free(raw.pixels);
+  PixelImage decoded;
+  if (!DecodeInto(data, size, SizePixelImage, &decoded)) return false;
+  image = std::move(decoded);
   return true;
 }
 

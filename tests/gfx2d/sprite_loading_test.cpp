@@ -8,6 +8,7 @@
 #include "gfx2d/texture_upload.h"
 #include "core/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/pixel_image.h"
 #include "gfx2d/screen_commands.h"
 #include "package_writer.h"
 #include "support/gl_engine_fixture.h"
@@ -73,6 +74,34 @@ TEST_F(SpriteLoading, ColourKeyForBmpAndThreeChannelPngOnly) {
       EXPECT_GT(left[0], 200) << c.file << ": the key colour stays";
     }
     EXPECT_GT(Pixel(112, 104)[1], 150) << c.file;
+  }
+}
+
+// JPEG decodes into RGBA several rows at a time: every row lands in its place,
+// grey images come out grey, alpha is opaque.
+TEST(JpegDecoding, RowsInOrderColourAndGrey) {
+  // 37 rows (not a whole number of row batches), each its own shade.
+  auto image = SolidImage(20, 37, 0, 0, 0);
+  for (int y = 0; y < 37; ++y)
+    for (int x = 0; x < 20; ++x) image.Set(x, y, static_cast<uint8_t>(y * 6), 90, static_cast<uint8_t>(250 - y * 6));
+  for (const bool grey : {false, true}) {
+    SCOPED_TRACE(grey ? "grey" : "colour");
+    const auto bytes = JpegBytes(image, 100, grey);
+    vnt::PixelImage decoded;
+    ASSERT_TRUE(vnt::DecodeJpeg(bytes.data(), bytes.size(), decoded));
+    ASSERT_EQ(decoded.width, 20);
+    ASSERT_EQ(decoded.height, 37);
+    ASSERT_EQ(decoded.rgba.size(), 20u * 37 * 4);
+    for (int y = 0; y < 37; ++y) {
+      const uint8_t* p = decoded.Pixel(10, y);
+      EXPECT_NEAR(p[0], y * 6, 5) << "row " << y;
+      EXPECT_NEAR(p[1], grey ? y * 6 : 90, 5) << "row " << y;
+      EXPECT_NEAR(p[2], grey ? y * 6 : 250 - y * 6, 5) << "row " << y;
+      EXPECT_EQ(p[3], 255) << "row " << y;
+      if (y > 0) {
+        EXPECT_GT(p[0], decoded.Pixel(10, y - 1)[0]) << "rows in order, row " << y;
+      }
+    }
   }
 }
 

@@ -101,7 +101,7 @@ std::vector<uint8_t> PngBytes(const TestImage& image, int channels, bool sixteen
   return out;
 }
 
-std::vector<uint8_t> JpegBytes(const TestImage& image, int quality) {
+std::vector<uint8_t> JpegBytes(const TestImage& image, int quality, bool grey) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -111,15 +111,18 @@ std::vector<uint8_t> JpegBytes(const TestImage& image, int quality) {
   jpeg_mem_dest(&info, &buffer, &size);
   info.image_width = static_cast<JDIMENSION>(image.width);
   info.image_height = static_cast<JDIMENSION>(image.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
+  const int components = grey ? 1 : 3;
+  info.input_components = components;
+  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
-  std::vector<uint8_t> row(static_cast<size_t>(image.width) * 3);
+  std::vector<uint8_t> row(static_cast<size_t>(image.width) * components);
   while (info.next_scanline < info.image_height) {
     for (int x = 0; x < image.width; ++x) {
-      for (int c = 0; c < 3; ++c) row[x * 3 + c] = image.rgba[(static_cast<size_t>(info.next_scanline) * image.width + x) * 4 + c];
+      for (int c = 0; c < components; ++c) {
+        row[x * components + c] = image.rgba[(static_cast<size_t>(info.next_scanline) * image.width + x) * 4 + c];
+      }
     }
     JSAMPROW pointer = row.data();
     jpeg_write_scanlines(&info, &pointer, 1);

@@ -23,7 +23,8 @@ std::vector<uint8_t> RawBmpBytes(int width, int height, int bits, const std::vec
                                  const std::vector<uint8_t>& rows);
 // PNG with 1, 3 or 4 channels (grey from red), or 16-bit depth when `sixteenBit`.
 std::vector<uint8_t> PngBytes(const TestImage& image, int channels, bool sixteenBit = false);
-std::vector<uint8_t> JpegBytes(const TestImage& image, int quality = 95);
+// A JPEG of the image; with `grey` one grey channel made of the red one.
+std::vector<uint8_t> JpegBytes(const TestImage& image, int quality = 95, bool grey = false);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace vnt::test
