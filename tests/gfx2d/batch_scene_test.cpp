@@ -396,4 +396,23 @@ TEST_F(BatchScene, PendingDrawingIsSeenByEveryReader) {
   Restart();
 }
 
+// The binder remembers what is bound. Loading a sprite binds its new texture
+// behind the binder's back; a polygon textured with the sprite bound before
+// must still get that sprite's texture, not the new one.
+TEST_F(BatchScene, TextureBoundByALoadIsNotTakenForTheOldOne) {
+  Restart();
+  LoadSprite(File("red.png", vnt::test::PngBytes(vnt::test::SolidImage(8, 8, 255, 0, 0), 3)).c_str(), 5);
+  DrawSprite(5, 0, 0);
+  LoadSprite(File("green.png", vnt::test::PngBytes(vnt::test::SolidImage(8, 8, 0, 255, 0), 3)).c_str(), 6);
+  StartPolygon(5, 0);
+  AddPolygonVertex(100, 100, 0, 0, 0xFFFFFF);
+  AddPolygonVertex(120, 100, 8, 0, 0xFFFFFF);
+  AddPolygonVertex(120, 120, 8, 8, 0xFFFFFF);
+  AddPolygonVertex(100, 120, 0, 8, 0xFFFFFF);
+  EndPolygon();
+  EXPECT_EQ(Pixel(110, 110), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(Pixel(4, 4), (std::array<int, 3>{255, 0, 0}));
+  Restart();
+}
+
 }  // namespace
