@@ -7,6 +7,7 @@
 #include "gfx2d/draw_batch.h"
 #include "gfx2d/render_targets.h"
 #include "gfx2d/sprite_table.h"
+#include "gfx2d/text_output.h"
 #include "platform/platform.h"
 
 namespace vnt {
@@ -52,6 +53,7 @@ class OpenGLZezazaza {
   Int boundSprite = -1;          // sprite bound by the texture binder, -1 = none
   Int currentFont = 0;
   DrawBatch batch;  // 2D drawing waiting to be drawn, and the recorded blend state
+  TextVertexArray textVertices;
 
   RenderTargetRecord renderTargets[kRenderTargetCount] = {};
   Int currentRenderTarget = -1;  // -1 = the screen

@@ -1,0 +1,40 @@
+// Text from bitmap fonts: every byte one glyph cell of the font's 16-column
+// grid, drawn left to right with fixed spacing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/types.h"
+#include "text/dyn_string.h"
+
+namespace vnt {
+
+class OpenGLZezazaza;
+
+struct TextVertex {  // 20 bytes, as the vertex arrays read them
+  float x, y, z;
+  float u, v;
+};
+static_assert(sizeof(TextVertex) == 20, "text vertex layout");
+
+// The Engine's text vertex array: four vertices per byte, grown to 512
+// vertices when that is enough, else to the next multiple of 128 above the need.
+struct TextVertexArray {
+  std::vector<TextVertex> vertices;
+  size_t capacity = 0;
+  void Ensure(size_t needed);
+};
+
+// The one text routine (PrintText, 3D text, the line editor): draws `text`
+// with font `font` (0..31), the first cell's top-left at (ceil(x), ceil(y)),
+// at depth z, in the current alpha mode and colour, with the font's own
+// nearest filtering. Nothing for an empty text; an empty font slot draws
+// nothing visible.
+void DrawText(OpenGLZezazaza& engine, Int font, const DynString& text, Num x, Num y, Num z);
+
+}  // namespace vnt
+
+// Draws the text with the current font, top-left corner of the first cell at (x, y).
+void PrintText(const DynString& text, Num x, Num y);
