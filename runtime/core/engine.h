@@ -2,6 +2,9 @@
 // One instance, created by InitEngine and destroyed by ShutdownEngine.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "core/types.h"
 #include "gfx2d/background_image.h"
 #include "gfx2d/draw_batch.h"
@@ -55,6 +58,8 @@ class OpenGLZezazaza {
   DrawBatch batch;  // 2D drawing waiting to be drawn, and the recorded blend state
   TextVertexArray textVertices;
 
+  Int destinationAlpha = -1;        // alpha bits of the framebuffer, -1 until asked
+  std::vector<uint8_t> grabScratch;  // pixels of grabs made without destination alpha
   RenderTargetRecord renderTargets[kRenderTargetCount] = {};
   Int currentRenderTarget = -1;  // -1 = the screen
 

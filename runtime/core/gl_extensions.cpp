@@ -1,5 +1,6 @@
 #include "core/gl_extensions.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace vnt {
@@ -46,6 +47,11 @@ void LoadGLExtensions(const char* extensions, GLProcLookup lookup) {
     Load(glExt.glGetAttribLocationARB, lookup, "glGetAttribLocationARB");
     Load(glExt.glVertexAttrib1fARB, lookup, "glVertexAttrib1fARB");
   }
+  // VANTREL_NO_FBO=1 leaves the framebuffer-object group unloaded: render
+  // targets then take their back-buffer fall-back (for tests and for drivers
+  // whose framebuffer objects misbehave).
+  const char* noFramebufferObjects = std::getenv("VANTREL_NO_FBO");
+  if (noFramebufferObjects != nullptr && std::strcmp(noFramebufferObjects, "1") == 0) return;
   Load(glExt.glBindRenderbufferEXT, lookup, "glBindRenderbufferEXT");
   Load(glExt.glDeleteRenderbuffersEXT, lookup, "glDeleteRenderbuffersEXT");
   Load(glExt.glGenRenderbuffersEXT, lookup, "glGenRenderbuffersEXT");

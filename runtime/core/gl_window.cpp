@@ -224,7 +224,7 @@ Int HideWindow(OpenGLZezazaza& engine) {
 }
 
 void SetDisplayMode(OpenGLZezazaza& engine, Int width, Int height, Int colorBits, Int fullscreen) {
-  FlushDrawing(engine);
+  FinishRenderTarget(engine);
   if (width != 0) engine.width = width;
   if (height != 0) engine.height = height;
   if (colorBits != 0) engine.colorBits = colorBits;

@@ -19,10 +19,16 @@ void ApplyOpaqueAlphaState(OpenGLZezazaza& engine) {
 void Setup2DProjection(OpenGLZezazaza& engine, Int x, Int y, Int width, Int height) {
   FlushDrawing(engine);
   const bool rotated = engine.orientation != 0 && engine.currentRenderTarget < 0;
+  // While a render target is current its image is the surface; with a
+  // framebuffer object its rows are counted from the target's own top.
+  Int surfaceWidth = 0, surfaceHeight = 0;
+  SurfaceSize(engine, surfaceWidth, surfaceHeight);
+  const bool target = CurrentTarget(engine) != nullptr;
   if (width < 1 || height < 1) {
-    width = rotated ? engine.height : engine.width;
-    height = rotated ? engine.width : engine.height;
+    width = target ? surfaceWidth : rotated ? engine.height : engine.width;
+    height = target ? surfaceHeight : rotated ? engine.width : engine.height;
   }
+  const Int rowsFrom = DrawingIntoFramebuffer(engine) ? surfaceHeight : engine.height;
   engine.viewportX = x;
   engine.viewportY = y;
   engine.viewportWidth = width;
@@ -31,7 +37,7 @@ void Setup2DProjection(OpenGLZezazaza& engine, Int x, Int y, Int width, Int heig
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (!rotated) {
-    glViewport(x, engine.height - height - y, width, height);
+    glViewport(x, rowsFrom - height - y, width, height);
   } else {
     glViewport(engine.width - y - height, engine.height - width - x, height, width);
     // A quarter turn: only [1] = -1, [4] = 1, [10] = 1 and [15] = 1 are set.

@@ -300,11 +300,12 @@ Int GetPixel(Int x, Int y) {
   FlushDrawing(*engine);
   GLubyte rgba[4] = {0, 0, 0, 0};
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (engine->currentRenderTarget >= 0 && engine->currentRenderTarget < kRenderTargetCount) {
-    const SpriteRecord& target = SpriteFor(engine->renderTargets[engine->currentRenderTarget].sprite);
+  if (DrawingIntoFramebuffer(*engine)) {
+    const SpriteRecord& target = SpriteFor(CurrentTarget(*engine)->sprite);
     glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
     glReadPixels(x, target.height - y - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   } else {
+    // The screen, or a target emulated on the back buffer.
     glReadBuffer(GL_BACK);
     glReadPixels(x, engine->height - y - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   }
