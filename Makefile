@@ -66,6 +66,8 @@ bench: build
 	@echo "2D drawing under Xvfb:"
 	$(XVFB_BENCH) ./$(BUILD_DIR)/bench/draw_throughput_bench
 	$(XVFB_BENCH) ./$(BUILD_DIR)/bench/draw_batch_bench
+	@echo "SaveScreen under Xvfb:"
+	$(XVFB_BENCH) ./$(BUILD_DIR)/bench/save_screen_bench
 	@echo "The demo, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/demo_fps_bench
 	$(HEADLESS_BENCH) VANTREL_BENCH_UNCAPPED=1 ./$(BUILD_DIR)/bench/demo_fps_bench

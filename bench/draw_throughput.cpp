@@ -1,6 +1,7 @@
 // How much 2D drawing fits in one 60 Hz frame (16.7 ms including
 // PresentFrame) at 640 x 480: 32 x 32 sprites with DrawSprite and with
-// DrawSpriteRotoZoom, and DrawLine calls. Each count is found by doubling and
+// DrawSpriteRotoZoom, and DrawLine calls; then glyphs of the built-in font
+// printed in lines of 64 characters against 8 x 8 sprites. Each count is found by doubling and
 // then halving the step, measuring 20 frames at every count.
 #include <cstdio>
 #include <functional>
@@ -24,10 +25,11 @@ Num MeanFrameMs(int count, const std::function<void(int)>& draw) {
   return (GetRunTime() - start) / frames;
 }
 
-int MostPerFrame(const std::function<void(int)>& draw) {
-  int count = 64;
+// `start` and `finest` in calls of `draw`: the first count tried, the smallest step.
+int MostPerFrame(const std::function<void(int)>& draw, int start = 64, int finest = 16) {
+  int count = start;
   while (MeanFrameMs(count * 2, draw) <= kFrameBudgetMs && count < (1 << 22)) count *= 2;
-  for (int step = count / 2; step >= 16; step /= 2) {
+  for (int step = count / 2; step >= finest; step /= 2) {
     if (MeanFrameMs(count + step, draw) <= kFrameBudgetMs) count += step;
   }
   return count;
@@ -49,6 +51,17 @@ void ProgramMain() {
   const int lines = MostPerFrame([](int i) { DrawLine(i % 640, (i * 7) % 480, (i * 13) % 640, (i * 3) % 480, 0xFFFF); });
   std::printf("per 60 Hz frame at 640 x 480: %d DrawSprite (32 x 32), %d DrawSpriteRotoZoom, %d DrawLine\n", sprites,
               rotated, lines);
+
+  // Text against sprites of the glyphs' size: both are one textured quad each.
+  vnt::PixelImage small;
+  small.width = small.height = 8;
+  small.rgba.assign(8 * 8 * 4, 200);
+  vnt::PutImageInSlot(2, small, false);
+  static const DynString line("The quick brown fox jumps over the lazy dog 0123456789 ~!@#$%^&*");
+  const int smallSprites = MostPerFrame([](int i) { DrawSprite(2, (i * 37) % 632, (i * 53) % 472); });
+  const int textLines = MostPerFrame([](int i) { PrintText(line, (i * 37) % 128, (i * 53) % 472); }, 1, 1);
+  std::printf("per 60 Hz frame: %d glyphs with PrintText (lines of %u), %d DrawSprite (8 x 8)\n",
+              textLines * static_cast<int>(line.length), line.length, smallSprites);
   std::fflush(stdout);
   EndProgram();
 }

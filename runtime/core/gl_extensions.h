@@ -51,7 +51,8 @@ struct GLExtensions {
 extern GLExtensions glExt;
 
 // Fills glExt. `extensions` is the GL_EXTENSIONS string (may be null: then
-// only the framebuffer group, which is always attempted, is loaded).
+// only the framebuffer group, which is always attempted unless the
+// environment sets VANTREL_NO_FBO=1, is loaded).
 // `lookup` returns an entry point by name, or null.
 using GLProcLookup = void* (*)(const char* name);
 void LoadGLExtensions(const char* extensions, GLProcLookup lookup);

@@ -21,14 +21,15 @@ void Setup2DProjection(OpenGLZezazaza& engine, Int x, Int y, Int width, Int heig
   const bool rotated = engine.orientation != 0 && engine.currentRenderTarget < 0;
   // While a render target is current its image is the surface; with a
   // framebuffer object its rows are counted from the target's own top.
-  Int surfaceWidth = 0, surfaceHeight = 0;
+  Int targetWidth = 0, targetHeight = 0, surfaceWidth = 0, surfaceHeight = 0;
+  TargetSize(engine, targetWidth, targetHeight);
   SurfaceSize(engine, surfaceWidth, surfaceHeight);
   const bool target = CurrentTarget(engine) != nullptr;
   if (width < 1 || height < 1) {
-    width = target ? surfaceWidth : rotated ? engine.height : engine.width;
-    height = target ? surfaceHeight : rotated ? engine.width : engine.height;
+    width = target ? targetWidth : rotated ? engine.height : engine.width;
+    height = target ? targetHeight : rotated ? engine.width : engine.height;
   }
-  const Int rowsFrom = DrawingIntoFramebuffer(engine) ? surfaceHeight : engine.height;
+  const Int rowsFrom = surfaceHeight;
   engine.viewportX = x;
   engine.viewportY = y;
   engine.viewportWidth = width;

@@ -103,8 +103,15 @@ bool DrawingIntoFramebuffer(OpenGLZezazaza& engine) {
   return target != nullptr && target->width != 0 && target->framebuffer != 0;
 }
 
-void SurfaceSize(OpenGLZezazaza& engine, Int& width, Int& height) {
+void TargetSize(OpenGLZezazaza& engine, Int& width, Int& height) {
   const RenderTargetRecord* target = CurrentTarget(engine);
+  const SpriteRecord* sprite = target != nullptr ? SpriteSlot(engine, target->sprite) : nullptr;
+  width = sprite != nullptr ? sprite->width : engine.width;
+  height = sprite != nullptr ? sprite->height : engine.height;
+}
+
+void SurfaceSize(OpenGLZezazaza& engine, Int& width, Int& height) {
+  const RenderTargetRecord* target = DrawingIntoFramebuffer(engine) ? CurrentTarget(engine) : nullptr;
   const SpriteRecord* sprite = target != nullptr ? SpriteSlot(engine, target->sprite) : nullptr;
   width = sprite != nullptr ? sprite->width : engine.width;
   height = sprite != nullptr ? sprite->height : engine.height;

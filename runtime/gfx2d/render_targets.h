@@ -32,8 +32,12 @@ RenderTargetRecord* CurrentTarget(OpenGLZezazaza& engine);
 // True while a target with a framebuffer object is current: drawing and
 // reads go to that framebuffer.
 bool DrawingIntoFramebuffer(OpenGLZezazaza& engine);
-// Size of the surface drawing goes to: the current target's image, else the
-// window. Rows of the surface are counted from its top at this height.
+// Size of the image drawing goes to: the current target's sprite image,
+// else the window.
+void TargetSize(OpenGLZezazaza& engine, Int& width, Int& height);
+// Size of the framebuffer that drawing and reads use: the target's image
+// with a framebuffer object, else the window (an emulated target is an area
+// of it). Its rows are counted from the top at this height.
 void SurfaceSize(OpenGLZezazaza& engine, Int& width, Int& height);
 
 // Ends drawing into the current target and returns to the screen (an
