@@ -3,7 +3,10 @@
 #include "gfx2d/image_saving.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "core/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/pixel_image.h"
+#include "gfx2d/screen_capture.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"
 #include "support/child_process.h"
@@ -193,6 +197,26 @@ TEST_F(ImageSaving, FailuresAndMemoryFiles) {
   EXPECT_EQ(SaveSprite(small.Name(), 1), 0) << "78 bytes do not fit in 40";
   EXPECT_EQ(errorCode, 3);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(small.data()), 40), std::string(40, '\x5A')) << "nothing written";
+}
+
+// A write that stops short (here: the file size limit) fails with error 3
+// and leaves no partial file behind.
+TEST_F(ImageSaving, ShortWriteRemovesThePartialFile) {
+  ClearScreen(0x336699);
+  ASSERT_EQ(GrabSprite(1, 0, 0, 100, 100), 1);  // a BMP of 30054 bytes
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = previous;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string path = dir_ + "/cut.bmp";
+  const Int saved = SaveSprite(path.c_str(), 1);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(errorCode, 3);
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the partial file is removed";
 }
 
 }  // namespace
