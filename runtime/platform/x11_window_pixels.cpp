@@ -65,7 +65,10 @@ XImage* SharedImageFor(Display* display, const XWindowAttributes& attributes, in
   }
   ReleaseShared();
   if (XShmQueryExtension(display) == False) return nullptr;
-  XShmSegmentInfo segment{};
+  // The image keeps a pointer to its segment record: the record must be the
+  // long-lived one.
+  XShmSegmentInfo& segment = shared.segment;
+  segment = XShmSegmentInfo{};
   XImage* image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
                                   nullptr, &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image == nullptr) return nullptr;
@@ -74,6 +77,7 @@ XImage* SharedImageFor(Display* display, const XWindowAttributes& attributes, in
   if (address == reinterpret_cast<void*>(-1)) {
     if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
     XDestroyImage(image);
+    segment = XShmSegmentInfo{};
     return nullptr;
   }
   segment.shmaddr = image->data = static_cast<char*>(address);
@@ -87,6 +91,7 @@ XImage* SharedImageFor(Display* display, const XWindowAttributes& attributes, in
     shmdt(address);
     image->data = nullptr;
     XDestroyImage(image);
+    segment = XShmSegmentInfo{};
     xErrorSeen = false;
     return nullptr;
   }
@@ -95,7 +100,6 @@ XImage* SharedImageFor(Display* display, const XWindowAttributes& attributes, in
   shared.height = height;
   shared.depth = attributes.depth;
   shared.image = image;
-  shared.segment = segment;
   return image;
 }
 

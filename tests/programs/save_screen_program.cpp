@@ -1,5 +1,6 @@
-// A compiled program that draws the same frame again and again and, after a
-// few frames, saves the screen as "$TMPDIR/saved.png" and prints "saved 1".
+// A compiled program that draws the same frame again and again and, once the
+// file "$TMPDIR/go" exists (the test makes it when the window is visible),
+// saves the screen as "$TMPDIR/saved.png" and prints "saved 1".
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,7 +10,9 @@
 void ProgramMain() {
   const char* dir = std::getenv("TMPDIR");
   const std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/saved.png";
-  for (int frame = 0;; ++frame) {
+  const std::string go = std::string(dir != nullptr ? dir : "/tmp") + "/go";
+  bool saved = false;
+  for (;;) {
     DrawRect(0, 0, 320, 240, 0x0000FF);
     DrawRect(320, 240, 320, 240, 0x00FF00);
     DrawLine(0, 479, 639, 0, 0xFFFFFF);
@@ -18,7 +21,8 @@ void ProgramMain() {
     SetAlphaMode(0);
     PrintText("saved screen", 10, 300);
     PresentFrame();
-    if (frame == 10) {
+    if (!saved && FileExists(go.c_str()) != 0) {
+      saved = true;
       std::printf("saved %d\n", SaveScreen(path.c_str()));
       std::fflush(stdout);
     }

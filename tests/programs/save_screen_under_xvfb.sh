@@ -8,6 +8,7 @@ start_xvfb 1024x768
 
 start_program "$program"
 wait_for_window Graphic
+touch "$work/go"
 wait_for_output "saved"
 grep -q "^saved 1" "$work/out.txt" || fail "SaveScreen failed: $(cat "$work/out.txt")"
 import -window "$window" "$work/screenshot.png" || fail "no screenshot"
