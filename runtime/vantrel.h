@@ -21,6 +21,7 @@
 #include "gfx2d/render_targets.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/text_output.h"
+#include "input/input_commands.h"
 #include "system/file_channels.h"
 #include "system/file_utilities.h"
 #include "system/line_store.h"

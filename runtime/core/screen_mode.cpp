@@ -20,11 +20,7 @@ void SetScreenMode(Int width, Int height, Int fullscreen) {
   SetDisplayMode(*engine, ProjectSettings.screenWidth, ProjectSettings.screenHeight, 0, fullscreen);
 
   // The mouse and the sound device follow the (possibly new) window.
-  if (inputState != nullptr) {
-    inputState->window = engine->window;
-    inputState->mouseCooperation = inputState->pointerVisible ? kMouseShared : kMouseExclusive;
-    platform::ShowCursor(inputState->pointerVisible);
-  }
+  MoveInputToWindow(engine->window);
   mainWindow = engine->window;
   SetSoundWindow(engine->window);
 

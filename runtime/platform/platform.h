@@ -200,6 +200,63 @@ namespace vnt::platform {
 // moment since the last read; otherwise 0.
 void ReadKeyboardState(uint8_t state[256]);
 enum : int { DIK_ESCAPE = 1, DIK_LMENU = 56, DIK_F4 = 62 };
+// The text (UTF-8) that the last press of a key typed in the user's keyboard
+// layout; "" when it typed none.
+std::string TypedTextOfKey(int directInputKey);
+// Removes the key messages (WM_KEYDOWN..0x109) waiting in the queue.
+void DiscardKeyMessages();
+// True while the window has the input focus: from its creation until the
+// focus leaves it, and again once the focus returns.
+bool WindowActive(WindowHandle window);
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+// ---------------------------------------------------------------- mouse
+// The pointer relative to the window's client area (also outside it).
+void CursorInClient(WindowHandle window, int& x, int& y);
+// Relative mode: the pointer hidden and held, movement reported raw. False
+// when the driver cannot do it.
+bool SetRelativeMouse(bool on);
+// Movement in relative mode since the last call.
+void ReadRelativeMouse(int& dx, int& dy);
+enum : int { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 4 };
+// Buttons (kMouse* bits) down now or pressed since the last call with `restart`.
+int MouseButtons(bool restart);
+// Wheel clicks (positive away from the user) since the last call.
+int TakeMouseWheel();
+}  // namespace vnt::platform
+
+namespace vnt::platform {
+// ---------------------------------------------------------------- joysticks
+// The joystick subsystem; false when it cannot be started (no joysticks).
+bool InitJoysticks();
+// Opens the attached joysticks in order, at most `limit`, skipping any that
+// fail to open; returns how many are open.
+int OpenJoysticks(int limit);
+void CloseJoysticks();
+std::string JoystickName(int index);
+// One joystick's state: axes 0..7 as reported (missing ones 0), hats 0..3 in
+// hundredths of a degree clockwise from up (centred 0xFFFFFFFF), buttons
+// 0..31 as 128 when pressed. False (record untouched) for a joystick that is
+// not open or no longer attached.
+struct JoystickReading {
+  int32_t axes[8];
+  uint32_t hats[4];
+  uint8_t buttons[32];
+};
+bool ReadJoystick(int index, JoystickReading& reading);
+// A constant force: direction as Cartesian x, y in -32767..32767, level
+// 0..32767, length in milliseconds (0: stop).
+struct ConstantForce {
+  int16_t directionX;
+  int16_t directionY;
+  uint16_t level;
+  uint32_t lengthMs;
+};
+// Plays the force on the joystick's haptic device, replacing its last effect;
+// without one, rumbles both motors at `motors` (0..65535) for the length.
+// Nothing where the joystick can do neither.
+void RumbleJoystick(int index, const ConstantForce& force, uint16_t motors);
 }  // namespace vnt::platform
 
 namespace vnt::platform {

@@ -20,6 +20,15 @@ std::array<bool, 256> keyDownSinceQuery{};
 std::array<bool, 256> scanDown{};
 std::array<bool, 256> scanDownSinceRead{};
 
+// The text each key typed at its last press (SDL sends it right after the key).
+std::array<std::string, 256> keyText{};
+int lastPressedKey = 0;
+// Mouse buttons (kMouse* bits) down now and pressed since the last restart,
+// and the wheel clicks not yet taken.
+int buttonsDown = 0;
+int buttonsPressed = 0;
+int wheelClicks = 0;
+
 bool TakeKeyState(std::array<bool, 256>& now, std::array<bool, 256>& sinceLast, int key) {
   const bool down = now[key] || sinceLast[key];
   sinceLast[key] = now[key];
@@ -143,8 +152,14 @@ void TranslateWindowEvent(const SDL_WindowEvent& e) {
   WindowHandle window = FindWindowById(e.windowID);
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: Post(window, WM_CLOSE, 0, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: Post(window, WM_ACTIVATE, WA_ACTIVE, 0); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: Post(window, WM_ACTIVATE, WA_INACTIVE, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (window != nullptr) window->active = true;
+      Post(window, WM_ACTIVATE, WA_ACTIVE, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      if (window != nullptr) window->active = false;
+      Post(window, WM_ACTIVATE, WA_INACTIVE, 0);
+      break;
     case SDL_WINDOWEVENT_EXPOSED: Post(window, WM_PAINT, 0, 0); break;
     case SDL_WINDOWEVENT_SHOWN: Post(window, WM_SHOWWINDOW, 1, 0); break;
     case SDL_WINDOWEVENT_HIDDEN: Post(window, WM_SHOWWINDOW, 0, 0); break;
@@ -168,6 +183,10 @@ void TranslateKeyEvent(const SDL_KeyboardEvent& e) {
     scanDown[dik] = down;
     if (down) scanDownSinceRead[dik] = true;
   }
+  if (down) {
+    lastPressedKey = dik;
+    if (dik != 0 && e.repeat == 0) keyText[dik].clear();  // a new press: its own text, if any, follows
+  }
   // Win32 key lParam: repeat count 1, bit 29 with Alt held, bit 30 when the key
   // was already down, bit 31 on release.
   const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
@@ -181,6 +200,14 @@ void TranslateKeyEvent(const SDL_KeyboardEvent& e) {
 
 void TranslateButtonEvent(const SDL_MouseButtonEvent& e) {
   const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  const int bit = e.button == SDL_BUTTON_LEFT ? kMouseLeft : e.button == SDL_BUTTON_RIGHT ? kMouseRight
+                  : e.button == SDL_BUTTON_MIDDLE ? kMouseMiddle : 0;
+  if (down) {
+    buttonsDown |= bit;
+    buttonsPressed |= bit;
+  } else {
+    buttonsDown &= ~bit;
+  }
   uint32_t message;
   switch (e.button) {
     case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
@@ -200,7 +227,11 @@ void TranslateEvent(const SDL_Event& e) {
       Post(FindWindowById(e.motion.windowID), WM_MOUSEMOVE, 0, MakeLParam(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: TranslateButtonEvent(e.button); break;
+    case SDL_TEXTINPUT:
+      if (lastPressedKey != 0) keyText[lastPressedKey] = e.text.text;
+      break;
     case SDL_MOUSEWHEEL:
+      wheelClicks += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       Post(FindWindowById(e.wheel.windowID), WM_MOUSEWHEEL,
            static_cast<uintptr_t>(static_cast<uint32_t>((e.wheel.y * 120) & 0xFFFF) << 16), 0);
       break;
@@ -242,6 +273,35 @@ void DiscardMessagesOf(WindowHandle window) {
 void ReadKeyboardState(uint8_t state[256]) {
   TranslatePendingEvents();
   for (int k = 0; k < 256; ++k) state[k] = TakeKeyState(scanDown, scanDownSinceRead, k) ? 0x80 : 0;
+}
+
+std::string TypedTextOfKey(int directInputKey) {
+  if (directInputKey < 0 || directInputKey > 255) return std::string();
+  TranslatePendingEvents();
+  return keyText[directInputKey];
+}
+
+void DiscardKeyMessages() {
+  TranslatePendingEvents();
+  queue.erase(std::remove_if(queue.begin(), queue.end(),
+                             [](const Message& m) { return m.message >= WM_KEYDOWN && m.message <= 0x109; }),
+              queue.end());
+}
+
+bool WindowActive(WindowHandle window) { return window != nullptr && window->active; }
+
+int MouseButtons(bool restart) {
+  TranslatePendingEvents();
+  const int buttons = buttonsDown | buttonsPressed;
+  if (restart) buttonsPressed = 0;
+  return buttons;
+}
+
+int TakeMouseWheel() {
+  TranslatePendingEvents();
+  const int clicks = wheelClicks;
+  wheelClicks = 0;
+  return clicks;
 }
 
 bool IsVirtualKeyDown(int virtualKey) {

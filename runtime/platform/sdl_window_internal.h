@@ -12,6 +12,7 @@ namespace vnt::platform {
 struct Window {
   SDL_Window* sdl = nullptr;
   WindowProcedure procedure = nullptr;
+  bool active = true;  // has the input focus (until a focus-lost event)
 };
 
 // The runtime window that owns an SDL window id, or null.

@@ -63,6 +63,26 @@ const uint16_t kWindows1252High[32] = {
 
 }  // namespace
 
+unsigned char FirstCharacterAsWindows1252(const std::string& utf8) {
+  if (utf8.empty()) return 0;
+  const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+  uint32_t cp;
+  if (b[0] < 0x80) {
+    cp = b[0];
+  } else if ((b[0] & 0xE0) == 0xC0 && utf8.size() >= 2 && (b[1] & 0xC0) == 0x80) {
+    cp = (b[0] & 0x1Fu) << 6 | (b[1] & 0x3Fu);
+  } else if ((b[0] & 0xF0) == 0xE0 && utf8.size() >= 3 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80) {
+    cp = (b[0] & 0x0Fu) << 12 | (b[1] & 0x3Fu) << 6 | (b[2] & 0x3Fu);
+  } else {
+    return 0;
+  }
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<unsigned char>(cp);
+  for (int i = 0; i < 32; ++i) {
+    if (kWindows1252High[i] == cp && cp >= 0x100) return static_cast<unsigned char>(0x80 + i);
+  }
+  return 0;
+}
+
 std::string TextToUtf8(const std::string& text) {
   size_t validLength = 0;
   if (ValidUtf8(text, validLength)) return text.substr(0, validLength);
