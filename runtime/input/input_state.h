@@ -49,6 +49,7 @@ struct InputState {
   Int currentMouse = 0;
   bool newFrame = true;  // the next mouse read is the frame's first
   Int cachedDx = 0, cachedDy = 0, cachedWheel = 0;
+  int frameButtons = 0;  // buttons down or pressed at the frame's first read
   uint8_t keys[256] = {};  // keyboard snapshot by DirectInput key number, bit 7 = down
   uint8_t inKeyMemory = 0;  // the character InKey gave last, lower case, until all keys are up
   Int joystickCount = 0;

@@ -41,7 +41,10 @@ bool ReadMouse(MouseReading& r) {
   // An exclusive device is not read while another window has the focus.
   if (s.hasMouseDevice && !platform::WindowActive(s.window)) return false;
   const bool first = s.newFrame;
-  const int buttons = platform::MouseButtons(first);
+  // A click between two frames counts for every read of the next frame.
+  int buttons = platform::MouseButtons(first);
+  if (first) s.frameButtons = buttons;
+  buttons |= s.frameButtons;
   r.left = (buttons & platform::kMouseLeft) != 0;
   r.right = (buttons & platform::kMouseRight) != 0;
   r.middle = (buttons & platform::kMouseMiddle) != 0;

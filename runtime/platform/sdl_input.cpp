@@ -42,6 +42,7 @@ uint32_t HatAngle(Uint8 hat) {
 }  // namespace
 
 void CursorInClient(WindowHandle window, int& x, int& y) {
+  if (PointerInWindow(window, x, y)) return;
   int globalX = 0, globalY = 0;
   SDL_GetGlobalMouseState(&globalX, &globalY);
   int left = 0, top = 0;

@@ -19,6 +19,9 @@ struct Window {
 WindowHandle FindWindowById(Uint32 id);
 // The first live runtime window (receives application-wide messages), or null.
 WindowHandle FirstWindow();
+// The pointer relative to the window, asked of the X server (SDL's global
+// position can lag behind pointer moves it did not see); false without X11.
+bool PointerInWindow(WindowHandle window, int& x, int& y);
 // Drops queued messages addressed to a window that is going away.
 void DiscardMessagesOf(WindowHandle window);
 

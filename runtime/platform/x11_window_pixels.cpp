@@ -134,6 +134,23 @@ void ConvertToRgba(const XImage* image, int width, int height, std::vector<uint8
 
 }  // namespace
 
+bool PointerInWindow(WindowHandle window, int& x, int& y) {
+  if (window == nullptr || window->sdl == nullptr) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window->sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  ::Window root, child;
+  int rootX, rootY, windowX, windowY;
+  unsigned mask;
+  if (XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                    &mask) == False) {
+    return false;  // the pointer is on another screen
+  }
+  x = windowX;
+  y = windowY;
+  return true;
+}
+
 bool ReadWindowPixels(WindowHandle window, int width, int height, std::vector<uint8_t>& rgba) {
   if (window == nullptr || window->sdl == nullptr || width <= 0 || height <= 0) return false;
   SDL_SysWMinfo info;

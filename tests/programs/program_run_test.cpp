@@ -156,6 +156,23 @@ TEST(ProgramRun, DebuggerLinesOnlyWhileATracerIsAttached) {
   std::filesystem::remove_all(dir);
 }
 
+// Under the offscreen driver the exclusive mouse cannot be had: the log says
+// so, and the program runs on with the mouse read through the cursor.
+TEST(ProgramRun, ExclusiveMouseWithoutRelativeModeRunsOn) {
+  const std::string dir = vnt::test::MakeTempDirectory("exclusive-");
+  const auto result = RunProgram(INPUT_READS_PROGRAM, {},
+                                 {{"TMPDIR", dir}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"},
+                                  {"EXCLUSIVE", "1"}, {"FRAMES", "5"}},
+                                 dir);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("ready"), std::string::npos) << result.out;
+  const auto log = Lines(ReadFile(dir + "/ErrorLog.txt"));
+  EXPECT_NE(std::find(log.begin(), log.end(), "No DX_Mouse"), log.end()) << ReadFile(dir + "/ErrorLog.txt");
+  EXPECT_EQ(std::find(log.begin(), log.end(), "No DX_KB"), log.end());
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ProgramRun, DataPackedOntoTheExecutableIsFound) {
   const std::string dir = vnt::test::MakeTempDirectory("packed-");
   const std::string program = dir + "/game";
