@@ -32,8 +32,9 @@ test-plain: build
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-# The package reader and the BMP reader under libFuzzer for a bounded time
-# each, starting from a package that vntpack writes and a small BMP.
+# The package reader, the BMP reader and the INI parser under libFuzzer for a
+# bounded time each, starting from a package that vntpack writes, a small BMP
+# and a small INI text.
 fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR)
@@ -48,6 +49,10 @@ fuzz: build
 	  > $(FUZZ_DIR)/bmp-corpus/two-by-two.bmp
 	./$(FUZZ_DIR)/tests/fuzz/bmp_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  $(FUZZ_DIR)/bmp-corpus
+	rm -rf $(FUZZ_DIR)/ini-corpus && mkdir -p $(FUZZ_DIR)/ini-corpus
+	printf '; settings\n[Video]\nwidth = 640\r\n[]\nk=v\n[a]]\nx' > $(FUZZ_DIR)/ini-corpus/seed.ini
+	./$(FUZZ_DIR)/tests/fuzz/ini_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 \
+	  $(FUZZ_DIR)/ini-corpus
 
 test: test-plain test-sanitize fuzz
 

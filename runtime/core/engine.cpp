@@ -17,6 +17,7 @@ OpenGLZezazaza::OpenGLZezazaza() {
 }
 
 OpenGLZezazaza::~OpenGLZezazaza() {
+  WriteBackIni(ini);  // the Engine ends with the process: changed settings are kept
   if (glReady != 0) FlushDrawing(*this);
   FinishRenderTarget(*this);
   ReleaseRenderTargets(*this);

@@ -12,6 +12,7 @@
 #include "gfx2d/sprite_table.h"
 #include "gfx2d/text_output.h"
 #include "platform/platform.h"
+#include "system/ini_file.h"
 
 namespace vnt {
 
@@ -57,6 +58,7 @@ class OpenGLZezazaza {
   Int currentFont = 0;
   DrawBatch batch;  // 2D drawing waiting to be drawn, and the recorded blend state
   TextVertexArray textVertices;
+  IniTable ini;  // the open settings file
 
   Int destinationAlpha = -1;        // alpha bits of the framebuffer, -1 until asked
   std::vector<uint8_t> grabScratch;  // pixels of grabs made without destination alpha

@@ -153,6 +153,15 @@ std::string ExecutablePath();
 std::string CurrentDirectory();
 bool SetCurrentDirectory(const std::string& path);
 bool DeleteFile(const std::string& path);
+// Moves a file over another (atomically where the system can); false on failure.
+bool RenameFile(const std::string& from, const std::string& to);
+// The entries of a directory ("." and ".." included) and whether each is a
+// directory (symbolic links followed); false when it cannot be read.
+struct DirectoryEntry {
+  std::string name;
+  bool directory;
+};
+bool ReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries);
 // The process command line: arguments joined by single blanks, each argument
 // that holds a blank or tab in double quotes.
 std::string JoinCommandLine(int argc, const char* const* argv);
@@ -164,6 +173,19 @@ enum class MessageBoxIcon { Information, Exclamation, Error };
 // then go to standard error instead.
 constexpr const char* kNoDialogsVariable = "VANTREL_NO_DIALOGS";
 bool DialogsSuppressed();
+// A desktop file chooser: one description and its patterns (blank-separated).
+struct FileFilter {
+  std::string description;
+  std::string patterns;
+};
+// The file chooser that can be started here (kdialog first on KDE, else
+// zenity first, each found through PATH); "" when dialogs are suppressed,
+// there is no display, or none is installed.
+std::string FindFileChooser();
+// Runs the chooser as a child process (no shell) and waits for it; true with
+// the chosen path when the user chose one (exit code 0, an answer).
+bool RunFileChooser(const std::string& chooser, bool open, const std::vector<FileFilter>& filters,
+                    const std::string& startDirectory, std::string& chosen);
 void ShowMessageBox(const char* caption, const char* text, MessageBoxIcon icon);
 void Beep();
 

@@ -1,4 +1,5 @@
 // Time, paths and the command line over POSIX.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -57,6 +58,22 @@ std::string CurrentDirectory() {
 bool SetCurrentDirectory(const std::string& path) { return chdir(path.c_str()) == 0; }
 
 bool DeleteFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+bool RenameFile(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+bool ReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries) {
+  entries.clear();
+  DIR* directory = opendir(path.c_str());
+  if (directory == nullptr) return false;
+  while (const dirent* entry = readdir(directory)) {
+    struct stat info;
+    const std::string full = path + "/" + entry->d_name;
+    const bool isDirectory = stat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    entries.push_back(DirectoryEntry{entry->d_name, isDirectory});
+  }
+  closedir(directory);
+  return true;
+}
 
 std::string JoinCommandLine(int argc, const char* const* argv) {
   std::string line;

@@ -7,6 +7,7 @@
 
 #include "core/program_end.h"
 #include "core/runtime_state.h"
+#include "system/exit_write_back.h"
 #include "system/file_reader.h"
 #include "system/package.h"
 #include "text/error_codes.h"
@@ -22,7 +23,6 @@ struct LineStore {
   DynString fileName;
   std::vector<std::string> lines;
   bool dirty = false;
-  bool exitHandlerInstalled = false;
 };
 
 LineStore& Store() {
@@ -70,10 +70,7 @@ void Load(LineStore& store, const DynString& file) {
 // Makes `file` the store's file, writing the previous one back when changed.
 void SwitchTo(const DynString& file) {
   LineStore& store = Store();
-  if (!store.exitHandlerInstalled) {
-    std::atexit(FlushLineStore);
-    store.exitHandlerInstalled = true;
-  }
+  InstallExitWriteBack();
   if (store.fileName.length > 0 && store.fileName == file) return;
   WriteBack(store);
   store.lines.clear();
