@@ -25,9 +25,11 @@ struct LineStore {
   bool dirty = false;
 };
 
+// Never destroyed: the exit hook may write it back after static objects
+// made later than the hook have been destroyed.
 LineStore& Store() {
-  static LineStore store;
-  return store;
+  static LineStore* store = new LineStore();
+  return *store;
 }
 
 void WriteBack(LineStore& store) {
