@@ -11,6 +11,16 @@ count() { grep -c "^$1\$" "$work/out.txt"; }
 # settle: lets the program run a few frames (it presents at 60 per second).
 settle() { sleep 0.2; }
 send() { timeout 5 xdotool "$@"; settle; }
+# holds CONDITION: waits up to 5 s for a shell condition to become true, as a
+# slow machine may take longer than a few frames to show a result.
+holds() {
+  for _ in $(seq 1 50); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+last() { grep "^$1" "$work/out.txt" | tail -n 1; }
 
 start_program "$program"
 wait_for_window Graphic
@@ -22,15 +32,16 @@ settle
 send keydown a
 sleep 0.3
 send keyup a
+holds '[ "$(last key30)" = "key30 0" ]' || fail "KeyDown(30) did not come back to 0"
 [ "$(count 'inkey 97')" = 1 ] || fail "holding a gave $(count 'inkey 97') characters: $(cat "$work/out.txt")"
-grep -q '^key30 1$' "$work/out.txt" && grep -q '^key30 0$' "$work/out.txt" || fail "KeyDown(30) did not go 1 then 0"
+grep -q '^key30 1$' "$work/out.txt" || fail "KeyDown(30) never read 1"
 
 # Typed characters in the layout; keys that type nothing give nothing.
 for case in "shift+b 66" "shift+1 33" "BackSpace 8" "Return 10" "KP_Enter 10"; do
   set -- $case
   before=$(count "inkey $2")
   send key --clearmodifiers "$1"
-  [ "$(count "inkey $2")" -gt "$before" ] || fail "$1 did not give $2: $(tail -n 5 "$work/out.txt")"
+  holds "[ \$(count 'inkey $2') -gt $before ]" || fail "$1 did not give $2: $(tail -n 5 "$work/out.txt")"
 done
 before=$(grep -c '^inkey' "$work/out.txt")
 send key Tab
@@ -41,43 +52,43 @@ kill -0 "$program_pid" || fail "Escape ended the program after SetEscapeEnds(0)"
 
 # A key held when the focus leaves keeps its state until the focus returns.
 send keydown a
+holds '[ "$(last key30)" = "key30 1" ]' || fail "the held key did not read down"
 "$window_tool" unfocus
 settle
 send keyup a
-[ "$(grep '^key30' "$work/out.txt" | tail -n 1)" = "key30 1" ] || fail "the key's state changed while the focus was away"
+[ "$(last key30)" = "key30 1" ] || fail "the key's state changed while the focus was away"
 timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
-settle
-[ "$(grep '^key30' "$work/out.txt" | tail -n 1)" = "key30 0" ] || fail "the key still reads down with the focus back"
+holds '[ "$(last key30)" = "key30 0" ]' || fail "the key still reads down with the focus back"
 echo "keyboard: held key, typed characters, silent keys and focus as expected"
 
 # The mouse with the pointer shown: exact client positions, clamping at the
 # left edge, the three buttons, no wheel, SetMousePosition overridden.
 send mousemove --window "$window" 123 45
-grep -q '^mouse 123 45 0 0$' "$work/out.txt" || fail "no exact position: $(grep '^mouse' "$work/out.txt" | tail -n 2)"
+holds "grep -q '^mouse 123 45 0 0$' \"$work/out.txt\"" || fail "no exact position: $(grep '^mouse' "$work/out.txt" | tail -n 2)"
 send mousemove 10 100
-[ "$(grep '^mouse' "$work/out.txt" | tail -n 1 | cut -d' ' -f2)" = "0" ] || fail "left of the window did not clamp to 0"
+holds '[ "$(last mouse | cut -d" " -f2)" = "0" ]' || fail "left of the window did not clamp to 0"
 send mousemove --window "$window" 300 200
 for click in "1 5" "3 6" "2 7"; do
   set -- $click
   send click "$1"
-  grep '^axis' "$work/out.txt" | tail -n 1 | cut -d' ' -f"$2" | grep -qx 1 || fail "button $1 not read: $(grep '^axis' "$work/out.txt" | tail -n 1)"
+  holds "[ \"\$(last axis | cut -d' ' -f$2)\" = 1 ]" || fail "button $1 not read: $(grep '^axis' "$work/out.txt" | tail -n 1)"
 done
 send click 4
 grep '^axis' "$work/out.txt" | tail -n 1 | cut -d' ' -f4 | grep -qx 0 || fail "the wheel read without the exclusive mouse"
 send key F7
-grep -q '^set$' "$work/out.txt" || fail "F7 not seen"
-[ "$(grep '^mouse' "$work/out.txt" | tail -n 1)" = "mouse 300 200 0 0" ] || fail "the next read did not take the cursor again: $(grep '^mouse' "$work/out.txt" | tail -n 2)"
+holds "grep -q '^set$' \"$work/out.txt\"" || fail "F7 not seen"
+holds '[ "$(last mouse)" = "mouse 300 200 0 0" ]' || fail "the next read did not take the cursor again: $(grep '^mouse' "$work/out.txt" | tail -n 2)"
 
 # Hidden without a device: relative moves move the tracked position, which
 # runs past the edge while GetMouseState clamps.
 send key F5
-grep -q '^hidden$' "$work/out.txt" || fail "F5 not seen"
+holds "grep -q '^hidden$' \"$work/out.txt\"" || fail "F5 not seen"
 send mousemove_relative 30 0
-grep -q '^axis 30 0 ' "$work/out.txt" || fail "a relative move of 30 not read: $(grep '^axis' "$work/out.txt" | tail -n 2)"
+holds "grep -q '^axis 30 0 ' \"$work/out.txt\"" || fail "a relative move of 30 not read: $(grep '^axis' "$work/out.txt" | tail -n 2)"
 for _ in 1 2 3; do send mousemove_relative 150 0; done
-[ "$(grep '^mouse' "$work/out.txt" | tail -n 1 | cut -d' ' -f2)" = "639" ] || fail "hidden position not clamped: $(grep '^mouse' "$work/out.txt" | tail -n 1)"
+holds '[ "$(last mouse | cut -d" " -f2)" = "639" ]' || fail "hidden position not clamped: $(grep '^mouse' "$work/out.txt" | tail -n 1)"
 send key F6
-grep -q '^shown$' "$work/out.txt" || fail "F6 not seen"
+holds "grep -q '^shown$' \"$work/out.txt\"" || fail "F6 not seen"
 echo "mouse shown and hidden: positions, clamping, buttons, wheel as expected"
 
 timeout 5 xdotool key F8
@@ -91,17 +102,20 @@ wait_for_output ready
 timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
 settle
 send mousemove_relative 20 10
-grep -q '^axis ' "$work/out.txt" || fail "no relative movement with the exclusive mouse"
+holds "grep -q '^axis ' \"$work/out.txt\"" || fail "no relative movement with the exclusive mouse"
+settle
 sum=$(grep '^axis' "$work/out.txt" | awk '{x += $2; y += $3} END {print x " " y}')
 [ "$sum" = "20 10" ] || fail "relative moves summed to $sum"
 send click 4
+holds "grep '^axis' \"$work/out.txt\" | awk '\$4 != 0' | grep -q ." || fail "no wheel with the exclusive mouse"
+settle
 wheel=$(grep '^axis' "$work/out.txt" | awk '$4 != 0 {print $4 " " $8}' | head -n 1)
 [ "$wheel" = "1 1" ] || [ "$wheel" = "-1 -1" ] || fail "wheel on the two reads of a frame: '$wheel'"
 [ "$(grep '^axis' "$work/out.txt" | awk '$4 != 0' | wc -l)" = 1 ] || fail "the wheel lasted more than one frame"
 send key F6
-grep -q '^shown$' "$work/out.txt" || fail "F6 not seen"
+holds "grep -q '^shown$' \"$work/out.txt\"" || fail "F6 not seen"
 send mousemove --window "$window" 77 66
-grep -q '^mouse 77 66 ' "$work/out.txt" || fail "ShowMouse(1) did not go back to absolute positions"
+holds "grep -q '^mouse 77 66 ' \"$work/out.txt\"" || fail "ShowMouse(1) did not go back to absolute positions"
 timeout 5 xdotool key F8
 wait_for_exit F8
 [ "$status" = "0" ] || fail "exit code $status"
