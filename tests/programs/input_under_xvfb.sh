@@ -85,7 +85,12 @@ send key F5
 holds "grep -q '^hidden$' \"$work/out.txt\"" || fail "F5 not seen"
 send mousemove_relative 30 0
 holds "grep -q '^axis 30 0 ' \"$work/out.txt\"" || fail "a relative move of 30 not read: $(grep '^axis' "$work/out.txt" | tail -n 2)"
-for _ in 1 2 3; do send mousemove_relative 150 0; done
+# Moves of 150 until the position passes the right edge (a move made in the
+# instant between a read and the parking of the pointer is not seen).
+for _ in 1 2 3 4 5 6; do
+  send mousemove_relative 150 0
+  [ "$(last mouse | cut -d' ' -f2)" = "639" ] && break
+done
 holds '[ "$(last mouse | cut -d" " -f2)" = "639" ]' || fail "hidden position not clamped: $(grep '^mouse' "$work/out.txt" | tail -n 1)"
 send key F6
 holds "grep -q '^shown$' \"$work/out.txt\"" || fail "F6 not seen"

@@ -47,6 +47,10 @@ start_xvfb() {
 # start_program PATH: runs it in the background, output in $work/out.txt and err.txt.
 start_program() {
   rm -f "$work/ErrorLog.txt"
+  # Emptied here, before the start: the background start truncates them only
+  # when it runs, and a wait in between would read the last program's output.
+  : >"$work/out.txt"
+  : >"$work/err.txt"
   "$1" >"$work/out.txt" 2>"$work/err.txt" &
   program_pid=$!
 }
