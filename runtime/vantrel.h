@@ -32,5 +32,6 @@
 #include "text/dyn_array.h"
 #include "text/dyn_string.h"
 #include "text/error_codes.h"
+#include "path/find_path.h"
 #include "text/math_commands.h"
 #include "text/string_commands.h"
