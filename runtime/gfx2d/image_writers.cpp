@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
+#include "gfx2d/jpeg_errors.h"
 
 namespace vnt {
 
@@ -78,22 +78,12 @@ bool EncodePngRaw(const unsigned char* rgba, unsigned width, unsigned height, CB
   return true;
 }
 
-struct JumpingErrorManager {
-  jpeg_error_mgr base;
-  jmp_buf jump;
-};
-
-void JumpOnError(j_common_ptr info) { longjmp(reinterpret_cast<JumpingErrorManager*>(info->err)->jump, 1); }
-void Silent(j_common_ptr) {}
-
 // `rgb` holds one row of scratch space (width * 3 bytes).
 bool EncodeJpegRaw(const unsigned char* rgba, unsigned width, unsigned height, unsigned char* rgb,
                    unsigned char** data, unsigned long* size) {
   jpeg_compress_struct info;
   JumpingErrorManager errors;
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = JumpOnError;
-  errors.base.output_message = Silent;
+  info.err = UseJumpingErrors(errors);
   *data = nullptr;
   *size = 0;
   if (setjmp(errors.jump) != 0) {

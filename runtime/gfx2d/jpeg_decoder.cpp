@@ -8,19 +8,12 @@
 
 #include <jpeglib.h>
 
+#include "gfx2d/jpeg_errors.h"
 #include "gfx2d/pixel_image.h"
 
 namespace vnt {
 
 namespace {
-
-struct JumpingErrorManager {
-  jpeg_error_mgr base;
-  jmp_buf jump;
-};
-
-void JumpOnError(j_common_ptr info) { longjmp(reinterpret_cast<JumpingErrorManager*>(info->err)->jump, 1); }
-void Silent(j_common_ptr) {}
 
 constexpr int kRowsPerRead = 16;
 
@@ -33,9 +26,7 @@ using SizeImage = uint8_t* (*)(void* image, unsigned width, unsigned height);
 bool DecodeInto(const uint8_t* data, size_t size, SizeImage sizeImage, void* image) {
   jpeg_decompress_struct info;
   JumpingErrorManager errors;
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = JumpOnError;
-  errors.base.output_message = Silent;
+  info.err = UseJumpingErrors(errors);
   if (setjmp(errors.jump) != 0) {
     jpeg_destroy_decompress(&info);
     return false;

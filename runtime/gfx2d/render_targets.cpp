@@ -167,20 +167,8 @@ void CreateScreen(Int target, Int sprite, Int width, Int height) {
 
   DeleteSpriteSlot(e, sprite);
   SpriteRecord& record = e.spriteTable[sprite];
-  glGenTextures(1, &record.texture);
-  BindTextureUnit0(true, record.texture);
-  SetBoundTextureWrap(GL_REPEAT);
-  SetBoundTextureFilter(GL_LINEAR);
-  const std::vector<uint8_t> zeros(static_cast<size_t>(textureWidth) * textureHeight * 4, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-  record.width = static_cast<int16_t>(width);
-  record.height = static_cast<int16_t>(height);
-  record.textureWidth = static_cast<int16_t>(textureWidth);
-  record.textureHeight = static_cast<int16_t>(textureHeight);
-  record.uExtent = static_cast<float>(width) / static_cast<float>(textureWidth);
-  record.vExtent = static_cast<float>(height) / static_cast<float>(textureHeight);
+  record.texture = NewBlankTexture(textureWidth, textureHeight);
+  SetImageSize(record, width, height, textureWidth, textureHeight);
   e.boundSprite = sprite;
 
   RenderTargetRecord& entry = e.renderTargets[target];

@@ -29,21 +29,6 @@ void SelectReadBuffer(OpenGLZezazaza& engine) {
   glReadBuffer(DrawingIntoFramebuffer(engine) ? GL_COLOR_ATTACHMENT0_EXT : GL_BACK);
 }
 
-// A new texture of the given size on unit 0: wrap GL_REPEAT, filters
-// GL_LINEAR, storage RGBA8, every texel transparent black.
-uint32_t NewBlankTexture(int width, int height) {
-  uint32_t texture = 0;
-  glGenTextures(1, &texture);
-  BindTextureUnit0(true, texture);
-  SetBoundTextureWrap(GL_REPEAT);
-  SetBoundTextureFilter(GL_LINEAR);
-  const std::vector<uint8_t> zeros(static_cast<size_t>(width) * height * 4, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
-  return texture;
-}
-
 void FreeAlphaMap(OpenGLZezazaza& engine, Int slot) {
   if (engine.alphaMaps == nullptr || engine.alphaMaps[slot] == nullptr) return;
   delete[] engine.alphaMaps[slot]->alpha;
@@ -141,12 +126,7 @@ Int GrabSprite(Int n, Int x, Int y, Int w, Int h) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, textureWidth, textureHeight, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
   }
-  record.width = static_cast<int16_t>(w);
-  record.height = static_cast<int16_t>(h);
-  record.textureWidth = static_cast<int16_t>(textureWidth);
-  record.textureHeight = static_cast<int16_t>(textureHeight);
-  record.uExtent = static_cast<float>(w) / static_cast<float>(textureWidth);
-  record.vExtent = static_cast<float>(h) / static_cast<float>(textureHeight);
+  SetImageSize(record, w, h, textureWidth, textureHeight);
   e.boundSprite = n;
 
   // Only the part of the rectangle that lies on the surface is read.

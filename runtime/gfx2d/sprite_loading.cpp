@@ -63,12 +63,7 @@ void PutImageInSlot(int slot, const PixelImage& image, bool normalMap) {
   const bool font = slot >= kFontSlotBase;
   const UploadedSize size = UploadImage(image, 0, 0, image.width, image.height, record->texture,
                                         font ? nullptr : &record->mipmappedTexture, normalMap, font);
-  record->textureWidth = static_cast<int16_t>(size.textureWidth);
-  record->textureHeight = static_cast<int16_t>(size.textureHeight);
-  record->width = static_cast<int16_t>(size.width);
-  record->height = static_cast<int16_t>(size.height);
-  record->uExtent = static_cast<float>(size.width) / static_cast<float>(size.textureWidth);
-  record->vExtent = static_cast<float>(size.height) / static_cast<float>(size.textureHeight);
+  SetImageSize(*record, size.width, size.height, size.textureWidth, size.textureHeight);
   engine->boundSprite = -1;
 }
 

@@ -36,6 +36,15 @@ void DeleteSpriteSlot(OpenGLZezazaza& engine, int slot) {
   }
 }
 
+void SetImageSize(SpriteRecord& record, int width, int height, int textureWidth, int textureHeight) {
+  record.width = static_cast<int16_t>(width);
+  record.height = static_cast<int16_t>(height);
+  record.textureWidth = static_cast<int16_t>(textureWidth);
+  record.textureHeight = static_cast<int16_t>(textureHeight);
+  record.uExtent = static_cast<float>(width) / static_cast<float>(textureWidth);
+  record.vExtent = static_cast<float>(height) / static_cast<float>(textureHeight);
+}
+
 SpriteRecord* SpriteSlot(OpenGLZezazaza& engine, Int slot) {
   if (slot < 0 || slot >= kSpriteSlotCount || engine.spriteTable == nullptr) return nullptr;
   return &engine.spriteTable[slot];

@@ -39,6 +39,9 @@ struct AlphaMap {
 // extents 1.0, texture size -1 x -1, image size 0; frees its alpha map. The
 // frame size stays.
 void DeleteSpriteSlot(OpenGLZezazaza& engine, int slot);
+// Records an image of w x h in a texture of textureWidth x textureHeight:
+// sizes and the texture-coordinate extents.
+void SetImageSize(SpriteRecord& record, int width, int height, int textureWidth, int textureHeight);
 // The slot's record, or null for a number outside the table.
 SpriteRecord* SpriteSlot(OpenGLZezazaza& engine, Int slot);
 // The alpha channel of the slot's texture (texture width x texture height

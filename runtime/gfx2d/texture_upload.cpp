@@ -70,6 +70,19 @@ std::vector<uint8_t> HalveTexels(const std::vector<uint8_t>& texels, int width, 
   return half;
 }
 
+uint32_t NewBlankTexture(int width, int height) {
+  uint32_t texture = 0;
+  glGenTextures(1, &texture);
+  BindTextureUnit0(true, texture);
+  SetBoundTextureWrap(GL_REPEAT);
+  SetBoundTextureFilter(GL_LINEAR);
+  const std::vector<uint8_t> zeros(static_cast<size_t>(width) * height * 4, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+  return texture;
+}
+
 UploadedSize UploadImage(const PixelImage& image, int x, int y, int w, int h, uint32_t& texture,
                          uint32_t* mipmapped, bool normalMap, bool font) {
   FlushDrawing();

@@ -27,6 +27,10 @@ struct UploadedSize {
 UploadedSize UploadImage(const PixelImage& image, int x, int y, int w, int h, uint32_t& texture,
                          uint32_t* mipmapped, bool normalMap, bool font);
 
+// A new texture of the given size, bound on unit 0: wrap GL_REPEAT, filters
+// GL_LINEAR, storage RGBA8, every texel transparent black.
+uint32_t NewBlankTexture(int width, int height);
+
 // The height map (blue channel) of a bottom-row-first texture buffer turned
 // into a normal map, in place.
 void ConvertToNormalMap(std::vector<uint8_t>& texels, int width, int height);

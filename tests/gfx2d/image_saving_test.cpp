@@ -3,10 +3,8 @@
 #include "gfx2d/image_saving.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 
 #include <cstring>
 #include <filesystem>
@@ -204,16 +202,9 @@ TEST_F(ImageSaving, FailuresAndMemoryFiles) {
 TEST_F(ImageSaving, ShortWriteRemovesThePartialFile) {
   ClearScreen(0x336699);
   ASSERT_EQ(GrabSprite(1, 0, 0, 100, 100), 1);  // a BMP of 30054 bytes
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::string path = dir_ + "/cut.bmp";
-  const Int saved = SaveSprite(path.c_str(), 1);
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  Int saved = -1;
+  vnt::test::WithFileSizeLimit(1000, [&] { saved = SaveSprite(path.c_str(), 1); });
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(errorCode, 3);
   EXPECT_FALSE(std::filesystem::exists(path)) << "the partial file is removed";

@@ -2,6 +2,8 @@
 // directory, and collects what it printed and how it ended.
 #pragma once
 
+#include <functional>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -28,5 +30,9 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 // The lines of a text, without their CR LF or LF endings.
 std::vector<std::string> Lines(const std::string& text);
+
+// Runs `action` with files limited to `bytes` (writes past it fail instead
+// of ending the process), then lifts the limit again.
+void WithFileSizeLimit(size_t bytes, const std::function<void()>& action);
 
 }  // namespace vnt::test

@@ -3,10 +3,8 @@
 #include "system/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -145,15 +143,7 @@ TEST_F(IniFiles, MemoryPackagesAndFailedWrites) {
   WriteFile(file.CStr(), old);
   IniOpen(file);
   IniPut("S", "k", std::string(4000, 'x').c_str());
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  IniOpen("");
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
+  vnt::test::WithFileSizeLimit(1000, [] { IniOpen(""); });
   EXPECT_EQ(ReadFile(file.CStr()), old);
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/keep.ini.vnt-new")) << "no half-written file left behind";
 }
