@@ -98,6 +98,7 @@ bool RunFileChooser(const std::string& chooser, bool open, const std::vector<Fil
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, out[1]);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // none of the runtime's own descriptors
   pid_t child = 0;
   const int spawned = posix_spawn(&child, chooser.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
