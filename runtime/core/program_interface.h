@@ -20,6 +20,12 @@ struct ProgramFunction {
 // empty table.
 extern const ProgramFunction ProgramFunctions[];
 
+// When the program was compiled ("Mmm dd yyyy-hh:mm:ss") and its host id
+// (eight lower-case hexadecimal digits), stamped into each program by
+// vantrel_add_program; programs linked otherwise get fixed defaults.
+const char* ProgramBuildStamp();
+const char* ProgramHostId();
+
 // The first table entry whose name equals `name` exactly, or null.
 using ProgramFunctionPointer = Num (*)();
 ProgramFunctionPointer FindProgramFunction(const DynString& name);

@@ -166,6 +166,29 @@ bool ReadDirectory(const std::string& path, std::vector<DirectoryEntry>& entries
 // that holds a blank or tab in double quotes.
 std::string JoinCommandLine(int argc, const char* const* argv);
 
+// ---------------------------------------------------------------- environment, processes, libraries
+// Every entry of the process environment, as "NAME=value".
+std::vector<std::string> EnvironmentEntries();
+// Sets a variable; an empty value removes it.
+void SetEnvironment(const std::string& name, const std::string& value);
+// The program's full path when it names an executable file (with a '/') or
+// is found through PATH (without one); "" otherwise.
+std::string FindExecutable(const std::string& program);
+// Starts "/bin/sh -c command" with none of the runtime's descriptors; the
+// child's id, or -1.
+int StartShell(const std::string& command);
+// Starts a program (found through PATH) with the arguments, no shell; false
+// when it cannot start. It is not waited for.
+bool StartDetached(const std::vector<std::string>& arguments);
+// Waits for a child; its exit status, 128 + the signal for one ended by a
+// signal, -1 when there is no such child.
+int WaitForChild(int child);
+// A shared library by file name or path (dlopen semantics); null when it
+// cannot be loaded. Symbols by name; null when missing.
+void* OpenLibrary(const std::string& name);
+void* LibrarySymbol(void* library, const std::string& symbol);
+void CloseLibrary(void* library);
+
 // ---------------------------------------------------------------- dialogs
 enum class MessageBoxIcon { Information, Exclamation, Error };
 // Setting this environment variable to anything but "0" suppresses every

@@ -19,26 +19,6 @@ namespace vnt::platform {
 
 namespace {
 
-// The program's full path when PATH has it, else "".
-std::string FindOnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::string();
-  std::string list(path);
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find(':', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string directory = end > start ? list.substr(start, end - start) : ".";
-    const std::string candidate = directory + "/" + program;
-    struct stat info;
-    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    start = end + 1;
-  }
-  return std::string();
-}
-
 bool IsKdialog(const std::string& chooser) {
   const size_t slash = chooser.rfind('/');
   return chooser.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, "kdialog") == 0;
@@ -77,7 +57,7 @@ std::string FindFileChooser() {
   const bool kde = desktop != nullptr && std::strstr(desktop, "KDE") != nullptr;
   for (const char* program : kde ? std::vector<const char*>{"kdialog", "zenity"}
                                  : std::vector<const char*>{"zenity", "kdialog"}) {
-    const std::string found = FindOnPath(program);
+    const std::string found = FindExecutable(program);
     if (!found.empty()) return found;
   }
   return std::string();

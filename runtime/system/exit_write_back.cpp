@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "system/dll_calls.h"
 #include "system/ini_file.h"
 #include "system/line_store.h"
 
@@ -14,6 +15,7 @@ bool installed = false;
 void WriteBackAtExit() {
   FlushLineStore();
   FlushIniTable();
+  CloseDeclaredModules();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The one exit hook of the runtime: at process exit the line store and the
-// INI table are written back if they changed.
+// INI table are written back if they changed, and the libraries that
+// DeclareFunction loaded are closed.
 #pragma once
 
 namespace vnt {
