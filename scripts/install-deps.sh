@@ -9,7 +9,7 @@ packages=(
   libpng-dev libjpeg62-turbo-dev zlib1g-dev liblzo2-dev
   libgl-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxext-dev xvfb xdotool x11-utils imagemagick zenity
+  libx11-dev libxext-dev xvfb xdotool x11-utils imagemagick zenity xdg-utils khronos-api
 )
 
 missing=()

@@ -21,6 +21,9 @@ void ProgramMain() {
   DebuggerBreak(255);
   DebuggerBreak(-1);
   DebuggerBreak(0);
+  void* missing = nullptr;
+  DeclareFunction("NoSuchLib.so", "f", missing);
+  std::printf("hostid=%s\n", PlatformInfo("HOSTID").CStr());
   std::printf("activateRequest=%d\n", vnt::activateRequest);
   std::fflush(stdout);
   PresentFrame();  // brings the window back and clears the request

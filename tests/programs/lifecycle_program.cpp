@@ -20,6 +20,8 @@ void ProgramMain() {
   std::printf("cwd=%s\n", cwd);
   std::printf("commandLine=%s\n", commandLine.CStr());
   std::printf("programTime=%s\n", DynString(GetProgramTime() < 50.0 ? Int{1} : Int{0}).CStr());
+  std::printf("hostid=%s\n", PlatformInfo("HOSTID").CStr());
+  std::printf("compiled=%s\n", PlatformInfo("COMPILED").CStr());
   std::fflush(stdout);
   PresentFrame();
   PresentFrame();

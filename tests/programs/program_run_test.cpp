@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <chrono>
+#include <regex>
 #include <string>
+#include <thread>
 
 #include "support/child_process.h"
 
@@ -52,6 +55,11 @@ TEST(ProgramRun, StartsAndShutsDownCleanly) {
   EXPECT_EQ(LogWithoutSoftwareWarning(log),
             (std::vector<std::string>{"Init GFX", "Init Finalized", "Shut down VNT", "vnt is shut down"}));
   EXPECT_LE(std::count(log.begin(), log.end(), kSoftwareLine), 1);
+  EXPECT_NE(std::find(out.begin(), out.end(), "hostid=1234abcd"), out.end()) << "the HOSTID given, lower-cased";
+  const auto compiled = std::find_if(out.begin(), out.end(), [](const std::string& l) { return l.rfind("compiled=", 0) == 0; });
+  ASSERT_NE(compiled, out.end());
+  EXPECT_TRUE(std::regex_match(compiled->substr(9), std::regex("[A-Z][a-z]{2} [ 123][0-9] [0-9]{4}-[0-9]{2}:[0-9]{2}:[0-9]{2}")))
+      << *compiled;
   EXPECT_EQ(ReadFile(dir + "/ErrorLog.txt").find("stale"), std::string::npos);
   std::filesystem::remove_all(dir);
 }
@@ -132,7 +140,8 @@ TEST(ProgramRun, DebuggerLinesOnlyWhileATracerIsAttached) {
       "TXhello debugger\n"
       "BPff\n"
       "BPffffffff\n"
-      "BP0\n";
+      "BP0\n"
+      "TXDECLARE module not found:nosuchlib.so\n";
 
   // LeakSanitizer stops threads through ptrace, which a traced process cannot
   // offer; in a sanitizer build the traced run checks everything but leaks.
@@ -170,6 +179,42 @@ TEST(ProgramRun, ExclusiveMouseWithoutRelativeModeRunsOn) {
   const auto log = Lines(ReadFile(dir + "/ErrorLog.txt"));
   EXPECT_NE(std::find(log.begin(), log.end(), "No DX_Mouse"), log.end()) << ReadFile(dir + "/ErrorLog.txt");
   EXPECT_EQ(std::find(log.begin(), log.end(), "No DX_KB"), log.end());
+  std::filesystem::remove_all(dir);
+}
+
+// OpenAndQuit ends the program through the shutdown and hands the target,
+// whole, to xdg-open (here a stub first on PATH that writes what it got).
+TEST(ProgramRun, OpenAndQuitHandsTheTargetToXdgOpen) {
+  const std::string dir = vnt::test::MakeTempDirectory("open-");
+  std::filesystem::create_directories(dir + "/bin");
+  vnt::test::WriteFile(dir + "/bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$STUB_ARGS.tmp\"\nmv \"$STUB_ARGS.tmp\" \"$STUB_ARGS\"\n");
+  std::filesystem::permissions(dir + "/bin/xdg-open", std::filesystem::perms::owner_all);
+  const std::string target = "https://example.org/a page?x=1&y=2;z";
+  const char* path = std::getenv("PATH");
+  const auto result = RunProgram(OPEN_AND_QUIT_PROGRAM, {},
+                                 {{"TMPDIR", dir}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"},
+                                  {"PATH", dir + "/bin:" + (path != nullptr ? path : "")}, {"TARGET", target},
+                                  {"STUB_ARGS", dir + "/args.txt"}},
+                                 dir);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const auto log = Lines(ReadFile(dir + "/ErrorLog.txt"));
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "Shut down VNT");
+  EXPECT_EQ(log.back(), "vnt is shut down");
+  for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/args.txt"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(Lines(ReadFile(dir + "/args.txt")), (std::vector<std::string>{"1", target})) << "one argument";
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ProgramRun, HostIdFromTheTargetName) {
+  const std::string dir = vnt::test::MakeTempDirectory("hostid-");
+  const auto result = RunProgram(DEBUG_PROGRAM, {},
+                                 {{"TMPDIR", dir}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"}}, dir);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find(std::string("hostid=") + DEBUG_PROGRAM_HOSTID), std::string::npos) << result.out;
   std::filesystem::remove_all(dir);
 }
 
