@@ -1,6 +1,7 @@
 #include "system/threads.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -82,8 +83,11 @@ int ThreadCreate(ThreadFunction function, void* argument, bool join) {
     const int handle = nextHandle++;
     joinable.emplace(handle, Joinable{std::move(thread), exitCode});
     return handle;
+  } catch (const std::bad_alloc&) {
+    errno = kNoMemory;
+    return -1;
   } catch (...) {
-    return -1;  // no memory, or no thread could be started
+    return -1;  // no thread could be started
   }
 }
 

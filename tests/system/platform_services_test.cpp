@@ -152,13 +152,15 @@ TEST(Processes, RunAndWait) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(RunProcess("", 1, 0, code), 0);
 
-  // Without waiting: back at once, and nothing left behind once it ends.
+  // Without waiting: back at once (long before a 5 s sleep ends), and no
+  // zombie left, neither now nor once a short one has ended.
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(RunProcess("sleep 0.3", 0, 0, code), 1);
+  EXPECT_EQ(RunProcess("sleep 5", 0, 0, code), 1);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   EXPECT_EQ(code, 0);
   EXPECT_EQ(ZombieChildren(), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the sleep has ended
+  EXPECT_EQ(RunProcess("sleep 0.2", 0, 0, code), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // that sleep has ended
   EXPECT_EQ(ZombieChildren(), 0);
 }
 
