@@ -9,7 +9,8 @@
 #
 #   vantrel_add_program(mygame mygame.cpp)
 #
-set(VANTREL_PROGRAM_STAMP_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/program_stamp.cpp.in)
+# A cache entry, so that projects that add this one as a subdirectory see it too.
+set(VANTREL_PROGRAM_STAMP_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/program_stamp.cpp.in CACHE INTERNAL "")
 
 function(vantrel_add_program name)
   cmake_parse_arguments(PROGRAM "" "HOSTID" "" ${ARGN})
