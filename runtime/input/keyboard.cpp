@@ -18,9 +18,13 @@ bool ShiftDown() { return KeyDown(kLeftShift) || KeyDown(kRightShift); }
 }  // namespace
 
 void UpdateKeyboard(bool startOfFrame) {
-  if (inputState == nullptr || !inputState->hasKeyboardDevice || !platform::WindowActive(inputState->window)) return;
-  // The keyboard is read as a device: its key messages are not handled as well.
+  if (inputState == nullptr || !inputState->hasKeyboardDevice) return;
+  // The keyboard is read as a device: its key messages are not handled as
+  // well. Taking them brings in the pending events first, a focus change
+  // among them: the releases the system sends as the focus leaves must not
+  // reach the snapshot, which keeps its keys until the focus returns.
   platform::DiscardKeyMessages();
+  if (!platform::WindowActive(inputState->window)) return;
   uint8_t now[256];
   platform::ReadKeyboardState(now);
   // A later update adds to the frame's snapshot: a key tapped between two

@@ -61,7 +61,9 @@ bool ReadMouse(MouseReading& r) {
         platform::CursorInClient(s.window, x, y);
         dx = x - kParkX;
         dy = y - kParkY;
-        platform::WarpCursor(s.window, kParkX, kParkY);
+        // Back to the parking point by the distance read: a movement made
+        // since the read stays for the next one.
+        platform::MoveCursorBy(s.window, -dx, -dy);
       }
       s.mouseX += dx;
       s.mouseY += dy;

@@ -224,6 +224,9 @@ namespace vnt::platform {
 void ShowCursor(bool show);
 // Moves the pointer to client coordinates of the window.
 void WarpCursor(WindowHandle window, int x, int y);
+// Moves the pointer by (dx, dy) from wherever it is now, in one step, so a
+// movement made meanwhile is kept.
+void MoveCursorBy(WindowHandle window, int dx, int dy);
 }  // namespace vnt::platform
 
 namespace vnt::platform {

@@ -258,4 +258,12 @@ void WarpCursor(WindowHandle window, int x, int y) {
   if (window != nullptr && IsWindowVisible(window)) SDL_WarpMouseInWindow(window->sdl, x, y);
 }
 
+void MoveCursorBy(WindowHandle window, int dx, int dy) {
+  if (window == nullptr || !IsWindowVisible(window) || (dx == 0 && dy == 0)) return;
+  if (MovePointerBy(window, dx, dy)) return;
+  int x = 0, y = 0;
+  CursorInClient(window, x, y);
+  SDL_WarpMouseInWindow(window->sdl, x + dx, y + dy);
+}
+
 }  // namespace vnt::platform

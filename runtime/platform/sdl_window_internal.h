@@ -22,6 +22,8 @@ WindowHandle FirstWindow();
 // The pointer relative to the window, asked of the X server (SDL's global
 // position can lag behind pointer moves it did not see); false without X11.
 bool PointerInWindow(WindowHandle window, int& x, int& y);
+// Moves the pointer by an offset on the X server; false without X11.
+bool MovePointerBy(WindowHandle window, int dx, int dy);
 // Drops queued messages addressed to a window that is going away.
 void DiscardMessagesOf(WindowHandle window);
 

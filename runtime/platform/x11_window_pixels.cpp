@@ -134,6 +134,17 @@ void ConvertToRgba(const XImage* image, int width, int height, std::vector<uint8
 
 }  // namespace
 
+bool MovePointerBy(WindowHandle window, int dx, int dy) {
+  if (window == nullptr || window->sdl == nullptr) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window->sdl, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  // No destination window: the server moves the pointer relative to where it is.
+  XWarpPointer(info.info.x11.display, None, None, 0, 0, 0, 0, dx, dy);
+  XFlush(info.info.x11.display);
+  return true;
+}
+
 bool PointerInWindow(WindowHandle window, int& x, int& y) {
   if (window == nullptr || window->sdl == nullptr) return false;
   SDL_SysWMinfo info;

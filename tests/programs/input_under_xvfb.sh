@@ -85,13 +85,10 @@ send key F5
 holds "grep -q '^hidden$' \"$work/out.txt\"" || fail "F5 not seen"
 send mousemove_relative 30 0
 holds "grep -q '^axis 30 0 ' \"$work/out.txt\"" || fail "a relative move of 30 not read: $(grep '^axis' "$work/out.txt" | tail -n 2)"
-# Moves of 150 until the position passes the right edge (a move made in the
-# instant between a read and the parking of the pointer is not seen).
-for _ in 1 2 3 4 5 6; do
-  send mousemove_relative 150 0
-  [ "$(last mouse | cut -d' ' -f2)" = "639" ] && break
-done
+for _ in 1 2 3; do send mousemove_relative 150 0; done
 holds '[ "$(last mouse | cut -d" " -f2)" = "639" ]' || fail "hidden position not clamped: $(grep '^mouse' "$work/out.txt" | tail -n 1)"
+moved=$(sed -n '/^hidden$/,$p' "$work/out.txt" | awk '$1 == "axis" {x += $2} END {print x}')
+[ "$moved" = "480" ] || fail "hidden moves of 30 + 3 x 150 read as $moved"
 send key F6
 holds "grep -q '^shown$' \"$work/out.txt\"" || fail "F6 not seen"
 echo "mouse shown and hidden: positions, clamping, buttons, wheel as expected"
