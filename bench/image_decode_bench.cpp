@@ -52,18 +52,20 @@ void DecodeJpeg(benchmark::State& state) {
 }
 BENCHMARK(DecodeJpeg)->Unit(benchmark::kMillisecond);
 
-// The floor: the bare library decoding the same file into a new buffer of
-// RGB rows, as a loader must for every image, 16 rows per call.
-void DecodeJpegBareLibrary(benchmark::State& state) {
+// The floor: the bare library decoding the same file into a new buffer, as
+// a loader must for every image, 16 rows per call; once in its own RGB and
+// once in the RGBA the runtime needs.
+void BareJpegDecode(benchmark::State& state, J_COLOR_SPACE space, int bytesPerPixel) {
   const std::vector<uint8_t> jpeg = vnt::test::JpegBytes(Picture(), 90);
   for (auto _ : state) {
-    std::unique_ptr<uint8_t[]> pixels(new uint8_t[1024 * 1024 * 3]);
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[size_t{1024} * 1024 * bytesPerPixel]);
     jpeg_decompress_struct info;
     jpeg_error_mgr errors;
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
+    info.out_color_space = space;
     jpeg_start_decompress(&info);
     const size_t rowBytes = static_cast<size_t>(info.output_width) * info.output_components;
     JSAMPROW rows[16];
@@ -79,6 +81,11 @@ void DecodeJpegBareLibrary(benchmark::State& state) {
   }
   state.counters["MP/s"] = benchmark::Counter(1.048576 * state.iterations(), benchmark::Counter::kIsRate);
 }
+
+void DecodeJpegBareLibrary(benchmark::State& state) { BareJpegDecode(state, JCS_RGB, 3); }
 BENCHMARK(DecodeJpegBareLibrary)->Unit(benchmark::kMillisecond);
+
+void DecodeJpegBareLibraryRgba(benchmark::State& state) { BareJpegDecode(state, JCS_EXT_RGBA, 4); }
+BENCHMARK(DecodeJpegBareLibraryRgba)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 constexpr int kRounds = 30;
 
 // The bare library: an encode to a file, nothing else.
-bool BareEncode(const std::vector<uint8_t>& rgba, int width, int height, const char* path) {
+bool BareEncode(const vnt::PixelBuffer& rgba, int width, int height, const char* path) {
   FILE* file = std::fopen(path, "wb");
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -19,7 +19,7 @@ namespace vnt {
 namespace {
 
 // Rows of bottom-up RGBA pixels (as GL reads them) turned top-down.
-void FlipRows(std::vector<uint8_t>& rgba, int width, int height) {
+void FlipRows(PixelBuffer& rgba, int width, int height) {
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> row(rowBytes);
   for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
@@ -38,8 +38,8 @@ bool ReadScreen(OpenGLZezazaza& engine, PixelImage& image) {
   FlushDrawing(engine);
   image.width = engine.width;
   image.height = engine.height;
-  if (platform::ReadWindowPixels(engine.window, image.width, image.height, image.rgba)) return true;
-  image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+  image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+  if (platform::ReadWindowPixels(engine.window, image.width, image.height, image.rgba.data())) return true;
   // A current render target draws elsewhere: the window's own buffer is read.
   const RenderTargetRecord* target = engine.currentRenderTarget >= 0 && engine.currentRenderTarget < kRenderTargetCount
                                          ? &engine.renderTargets[engine.currentRenderTarget]

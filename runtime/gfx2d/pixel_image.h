@@ -3,14 +3,38 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace vnt {
 
+// Bytes whose new elements a resize leaves as they are: decoders write every
+// byte of an image, and clearing megabytes first would cost a whole pass.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  UninitialisedAllocator() = default;
+  template <typename U>
+  UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBuffer = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 struct PixelImage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4
+  PixelBuffer rgba;  // width * height * 4; resize leaves new bytes unset
 
   uint8_t* Pixel(int x, int y) { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };

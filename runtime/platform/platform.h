@@ -122,11 +122,11 @@ void ReleaseCurrent(WindowHandle window);
 void DeleteGLContext(GLContext context);
 void* GetGLProcAddress(const char* name);
 void SwapBuffers(WindowHandle window);
-// What the window shows, read from the display server: width x height RGBA
-// pixels, rows from the top. False when the window cannot be read there (not
-// an X11 window, not viewable, smaller than asked); never an error that ends
-// the process.
-bool ReadWindowPixels(WindowHandle window, int width, int height, std::vector<uint8_t>& rgba);
+// What the window shows, read from the display server into width x height
+// RGBA pixels (rgba holds width * height * 4 bytes), rows from the top. False
+// when the window cannot be read there (not an X11 window, not viewable,
+// smaller than asked); never an error that ends the process.
+bool ReadWindowPixels(WindowHandle window, int width, int height, uint8_t* rgba);
 // True when a buffer swap shows nothing and does not wait for the frame (the
 // headless offscreen video driver): the caller finishes the frame itself.
 bool SwapPresentsNothing();

@@ -103,15 +103,14 @@ XImage* SharedImageFor(Display* display, const XWindowAttributes& attributes, in
   return image;
 }
 
-void ConvertToRgba(const XImage* image, int width, int height, std::vector<uint8_t>& rgba) {
-  rgba.resize(static_cast<size_t>(width) * height * 4);
+void ConvertToRgba(const XImage* image, int width, int height, uint8_t* rgba) {
   const bool bgrx = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
                     image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
   const int redShift = ShiftOf(image->red_mask), greenShift = ShiftOf(image->green_mask),
             blueShift = ShiftOf(image->blue_mask);
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint8_t*>(image->data) + static_cast<size_t>(y) * image->bytes_per_line;
-    uint8_t* out = rgba.data() + static_cast<size_t>(y) * width * 4;
+    uint8_t* out = rgba + static_cast<size_t>(y) * width * 4;
     if (bgrx) {
       // The usual 24-bit visual: 0xXXRRGGBB words become red, green, blue, 255.
       for (int x = 0; x < width; ++x) {
@@ -162,7 +161,7 @@ bool PointerInWindow(WindowHandle window, int& x, int& y) {
   return true;
 }
 
-bool ReadWindowPixels(WindowHandle window, int width, int height, std::vector<uint8_t>& rgba) {
+bool ReadWindowPixels(WindowHandle window, int width, int height, uint8_t* rgba) {
   if (window == nullptr || window->sdl == nullptr || width <= 0 || height <= 0) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
