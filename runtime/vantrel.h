@@ -21,6 +21,8 @@
 #include "gfx2d/render_targets.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/text_output.h"
+#include "gfx3d/scene_commands.h"
+#include "gfx3d/shaders.h"
 #include "input/input_commands.h"
 #include "system/directory_listing.h"
 #include "system/file_channels.h"

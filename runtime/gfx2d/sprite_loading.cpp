@@ -19,16 +19,6 @@ namespace {
 constexpr int kBackgroundTileLimit = 512;
 constexpr int kBackgroundGrid = 8;
 
-bool ReadWholeFile(const DynString& name, std::vector<uint8_t>& bytes) {
-  FileReader reader;
-  if (!OpenReader(reader, name)) return false;
-  bytes.resize(static_cast<size_t>(reader.size));
-  size_t got = 0;
-  const bool read = ReadBytes(reader, bytes.data(), bytes.size(), &got) && got == bytes.size();
-  CloseReader(reader);
-  return read;
-}
-
 // Loads a file into a slot (sprite or font image); false (slot empty) on failure.
 bool LoadIntoSlot(const DynString& name, int slot, int64_t colorKey, bool normalMap) {
   if (engine == nullptr || SpriteSlot(*engine, slot) == nullptr) return false;

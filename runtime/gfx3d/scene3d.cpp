@@ -1,7 +1,179 @@
 #include "gfx3d/scene3d.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "core/engine.h"
+#include "core/gl.h"
+
 namespace vnt {
 
 Zezazaza3D* scene3d = nullptr;
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.017453292f;
+
+bool IsZero3(const float v[3]) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
+bool IsOne3(const float v[3]) { return v[0] == 1.0f && v[1] == 1.0f && v[2] == 1.0f; }
+
+// m = m x T(t): only the fourth column changes.
+void MultiplyTranslation(Matrix4& m, const float t[3]) {
+  for (int r = 0; r < 4; ++r) m.m[12 + r] += m.m[r] * t[0] + m.m[4 + r] * t[1] + m.m[8 + r] * t[2];
+}
+
+// m = m x S(s): the first three columns are scaled.
+void MultiplyScale(Matrix4& m, const float s[3]) {
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 4; ++r) m.m[4 * c + r] *= s[c];
+}
+
+// m = m x R where R turns about one coordinate axis: columns `a` and `b` mix
+// as (a, b) -> (a cos + b sin, b cos - a sin).
+void MultiplyAxisRotation(Matrix4& m, int a, int b, float cosine, float sine) {
+  for (int r = 0; r < 4; ++r) {
+    const float ca = m.m[4 * a + r], cb = m.m[4 * b + r];
+    m.m[4 * a + r] = ca * cosine + cb * sine;
+    m.m[4 * b + r] = cb * cosine - ca * sine;
+  }
+}
+
+// The one non-zero axis component of a rotation (0, 1 or 2), or -1 when the
+// axis has several or none.
+int SingleAxis(const SlotRotation& r) {
+  const int nonZero = (r.x != 0.0f) + (r.y != 0.0f) + (r.z != 0.0f);
+  if (nonZero != 1) return -1;
+  return r.x != 0.0f ? 0 : r.y != 0.0f ? 1 : 2;
+}
+
+void MultiplyRotation(Matrix4& m, const SlotRotation& r) {
+  const int axis = SingleAxis(r);
+  if (axis < 0) {
+    m = Multiply(m, RotationMatrix(r.angle, r.x, r.y, r.z));
+    return;
+  }
+  const float component = axis == 0 ? r.x : axis == 1 ? r.y : r.z;
+  float radians = r.angle * kDegreesToRadians;
+  if (component < 0.0f) radians = -radians;
+  const float c = std::cos(radians), s = std::sin(radians);
+  // About x the y and z columns mix; about y, z and x; about z, x and y.
+  static constexpr int kFirst[3] = {1, 2, 0}, kSecond[3] = {2, 0, 1};
+  MultiplyAxisRotation(m, kFirst[axis], kSecond[axis], c, s);
+}
+
+void StartSlot(TransformSlot& slot, const Matrix4& parent) {
+  slot.matrixCount = 0;
+  slot.rotationCount = 0;
+  slot.scale[0] = slot.scale[1] = slot.scale[2] = 1.0f;
+  slot.translation[0] = slot.translation[1] = slot.translation[2] = 0.0f;
+  slot.start = parent;
+  slot.composed = parent;
+  slot.cacheValid = true;
+}
+
+}  // namespace
+
+Matrix4 IdentityMatrix() {
+  Matrix4 m{};
+  m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
+  return m;
+}
+
+Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
+  Matrix4 out;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      out.m[4 * c + r] = a.m[r] * b.m[4 * c] + a.m[4 + r] * b.m[4 * c + 1] + a.m[8 + r] * b.m[4 * c + 2] +
+                         a.m[12 + r] * b.m[4 * c + 3];
+    }
+  return out;
+}
+
+Matrix4 RotationMatrix(float angle, float x, float y, float z) {
+  const float length = std::sqrt(x * x + y * y + z * z);
+  if (length < 0.0001f) return IdentityMatrix();
+  x /= length;
+  y /= length;
+  z /= length;
+  const float radians = angle * kDegreesToRadians;
+  const float c = std::cos(radians), s = std::sin(radians), t = 1.0f - c;
+  Matrix4 m = IdentityMatrix();
+  m.m[0] = x * x * t + c;
+  m.m[1] = y * x * t + z * s;
+  m.m[2] = x * z * t - y * s;
+  m.m[4] = x * y * t - z * s;
+  m.m[5] = y * y * t + c;
+  m.m[6] = y * z * t + x * s;
+  m.m[8] = x * z * t + y * s;
+  m.m[9] = y * z * t - x * s;
+  m.m[10] = z * z * t + c;
+  return m;
+}
+
+Zezazaza3D::Zezazaza3D(OpenGLZezazaza* engine) : engine(engine) {
+  viewMatrix = IdentityMatrix();
+  ResetTransformStack(*this);
+}
+
+void Zezazaza3D::EndShadowPass() {
+  if (shadowPassOpen) SetShadowPass(*this, false);
+}
+
+Zezazaza3D* ReadyScene() {
+  if (scene3d == nullptr || engine == nullptr || engine->glReady == 0) return nullptr;
+  FlushDrawing(*engine);
+  return scene3d;
+}
+
+void ResetTransformStack(Zezazaza3D& scene) {
+  scene.currentSlot = 0;
+  StartSlot(scene.slots[0], IdentityMatrix());
+}
+
+const Matrix4& ComputeSlotMatrix(Zezazaza3D& scene) {
+  TransformSlot& slot = scene.slots[scene.currentSlot];
+  if (slot.cacheValid) return slot.composed;
+  Matrix4 m = slot.start;
+  for (int i = 0; i < slot.matrixCount; ++i) m = Multiply(m, slot.matrices[i]);
+  if (!IsZero3(slot.translation)) MultiplyTranslation(m, slot.translation);
+  for (int i = slot.rotationCount - 1; i >= 0; --i) MultiplyRotation(m, slot.rotations[i]);
+  if (!IsOne3(slot.scale)) MultiplyScale(m, slot.scale);
+  slot.composed = m;
+  slot.cacheValid = true;
+  return slot.composed;
+}
+
+void ApplySlotMatrix(Zezazaza3D& scene) {
+  const Matrix4& m = ComputeSlotMatrix(scene);
+  glMatrixMode(GL_MODELVIEW);
+  glMultMatrixf(m.m);
+}
+
+void ExtractFrustum(Zezazaza3D& scene) {
+  Matrix4 projection, modelview;
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.m);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelview.m);
+  const Matrix4 clip = Multiply(projection, modelview);
+  auto row = [&clip](int i, int k) { return clip.m[4 * k + i]; };
+  // right, left, bottom, top, far, near: r3 -/+ r0, r3 +/- r1, r3 -/+ r2.
+  static constexpr int kRow[6] = {0, 0, 1, 1, 2, 2};
+  static constexpr float kSign[6] = {-1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f};
+  for (int p = 0; p < 6; ++p) {
+    float* plane = scene.frustum[p];
+    for (int k = 0; k < 4; ++k) plane[k] = row(3, k) + kSign[p] * row(kRow[p], k);
+    const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+    // A degenerate camera can give a plane without direction: it stays as it is.
+    if (length > 0.0f) {
+      for (float& k : scene.frustum[p]) k /= length;
+    }
+  }
+}
+
+bool SphereInFrustum(const Zezazaza3D& scene, float x, float y, float z, float radius) {
+  for (const auto& plane : scene.frustum) {
+    if (plane[0] * x + plane[1] * y + plane[2] * z + plane[3] < -radius) return false;
+  }
+  return true;
+}
 
 }  // namespace vnt

@@ -97,4 +97,14 @@ bool WriteBytes(FileReader& reader, const void* data, size_t n) {
   return true;
 }
 
+bool ReadWholeFile(const DynString& name, std::vector<uint8_t>& bytes) {
+  FileReader reader;
+  if (!OpenReader(reader, name)) return false;
+  bytes.resize(static_cast<size_t>(reader.size));
+  size_t got = 0;
+  const bool read = ReadBytes(reader, bytes.data(), bytes.size(), &got) && got == bytes.size();
+  CloseReader(reader);
+  return read;
+}
+
 }  // namespace vnt

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/types.h"
 #include "platform/platform.h"
@@ -33,6 +34,9 @@ bool ReadBytes(FileReader& reader, void* buffer, size_t n, size_t* got = nullptr
 // Four bytes as a little-endian 32-bit value; false unless all four were read.
 bool ReadInt32(FileReader& reader, Int& out);
 void CloseReader(FileReader& reader);
+// Opens a file or memory name and reads it whole; false when it does not
+// open or a read comes short.
+bool ReadWholeFile(const DynString& name, std::vector<uint8_t>& bytes);
 // Creates a file anew for writing (and reading); memory names are refused.
 bool OpenWriter(FileReader& reader, const DynString& name);
 // Writes at the position; true when every byte was written.
