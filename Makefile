@@ -65,6 +65,7 @@ HEADLESS_BENCH = SDL_VIDEODRIVER=offscreen VANTREL_NO_DIALOGS=1 TMPDIR=$$(mktemp
 bench: build
 	./$(BUILD_DIR)/bench/vantrel_bench
 	./$(BUILD_DIR)/bench/path_bench
+	./$(BUILD_DIR)/bench/transform_bench
 	@echo "Frame pacing, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/frame_pacing_bench
 	@echo "Frame pacing, under Xvfb:"

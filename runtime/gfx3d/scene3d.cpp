@@ -49,7 +49,14 @@ int SingleAxis(const SlotRotation& r) {
 void MultiplyRotation(Matrix4& m, const SlotRotation& r) {
   const int axis = SingleAxis(r);
   if (axis < 0) {
-    m = Multiply(m, RotationMatrix(r.angle, r.x, r.y, r.z));
+    // A rotation mixes only the first three columns; the fourth stays.
+    const Matrix4 rotation = RotationMatrix(r.angle, r.x, r.y, r.z);
+    const Matrix4 before = m;
+    for (int c = 0; c < 3; ++c)
+      for (int row = 0; row < 4; ++row) {
+        m.m[4 * c + row] = before.m[row] * rotation.m[4 * c] + before.m[4 + row] * rotation.m[4 * c + 1] +
+                           before.m[8 + row] * rotation.m[4 * c + 2];
+      }
     return;
   }
   const float component = axis == 0 ? r.x : axis == 1 ? r.y : r.z;
