@@ -653,6 +653,32 @@ TEST_F(Scene3D, DebugLinesAndPointsWithClampedSizes) {
   EXPECT_EQ(size, 1.0f);
 }
 
+TEST_F(Scene3D, DebugSpheresAndBoxesAreWireframes) {
+  Enter3D(1, 100, 90);
+  const float centre[3] = {0, 0, -10};
+  vnt::DrawDebugSphere(*scene3d, centre, 2, 0x00FFFF, 1);
+  // An icosahedron corner, (0.850651, 0.525731, 0) x 2, where five edges meet;
+  // at distance 10 a world unit is 24 pixels.
+  std::vector<int> xs, ys;
+  for (int d = -1; d <= 1; ++d) {
+    xs.push_back(320 + 41 + d);
+    ys.push_back(240 - 25 + d);
+  }
+  EXPECT_TRUE(AnyPixelIs(xs, ys, {255, 255, 0}, At)) << "a corner of the wire sphere";
+  EXPECT_EQ(Pixel(320 + 80, 240), (Rgb{0, 0, 0})) << "outside the sphere";
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+  vnt::ClearToColor(*vnt::engine, 0);
+  Enter3D(1, 100, 90);
+  const float axisX[3] = {3, 0, 0}, axisY[3] = {0, 1, 0}, axisZ[3] = {0, 0, 1};
+  vnt::DrawDebugBox(*scene3d, centre, axisX, axisY, axisZ, 0xFF00FF, 1);
+  // The front face at distance 9: its top edge at 240 - 24 * 10 / 9 = 213.3,
+  // its right edge at 320 + 3 * 24 * 10 / 9 = 400.
+  EXPECT_TRUE(AnyPixelIs({330}, {212, 213, 214}, {255, 0, 255}, At)) << "top edge";
+  EXPECT_TRUE(AnyPixelIs({399, 400, 401}, {250}, {255, 0, 255}, At)) << "right edge";
+  EXPECT_EQ(Pixel(330, 240), (Rgb{0, 0, 0})) << "a wireframe: the inside stays empty";
+}
+
 TEST_F(Scene3D, AxesAndLightMarkersInDebugMode) {
   Enter3D(1, 1000, 90);
   DrawAxes(0, 0, -100);  // 20 units long at distance 100: 48 pixels
