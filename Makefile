@@ -32,9 +32,9 @@ test-plain: build
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-# The package reader, the BMP reader and the INI parser under libFuzzer for a
-# bounded time each, starting from a package that vntpack writes, a small BMP
-# and a small INI text.
+# The package reader, the BMP reader, the INI parser and the object file
+# reader under libFuzzer for a bounded time each, starting from a package that
+# vntpack writes, a small BMP, a small INI text and three object files.
 fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR)
@@ -53,6 +53,10 @@ fuzz: build
 	printf '; settings\n[Video]\nwidth = 640\r\n[]\nk=v\n[a]]\nx' > $(FUZZ_DIR)/ini-corpus/seed.ini
 	./$(FUZZ_DIR)/tests/fuzz/ini_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 \
 	  $(FUZZ_DIR)/ini-corpus
+	rm -rf $(FUZZ_DIR)/ddd-corpus && mkdir -p $(FUZZ_DIR)/ddd-corpus
+	cp tests/fuzz/ddd-seeds/* $(FUZZ_DIR)/ddd-corpus/
+	./$(FUZZ_DIR)/tests/fuzz/ddd_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(FUZZ_DIR)/ddd-corpus
 
 test: test-plain test-sanitize fuzz
 
@@ -66,6 +70,7 @@ bench: build
 	./$(BUILD_DIR)/bench/vantrel_bench
 	./$(BUILD_DIR)/bench/path_bench
 	./$(BUILD_DIR)/bench/transform_bench
+	./$(BUILD_DIR)/bench/object_load_bench
 	@echo "Frame pacing, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/frame_pacing_bench
 	@echo "Frame pacing, under Xvfb:"

@@ -117,7 +117,7 @@ Matrix4 RotationMatrix(float angle, float x, float y, float z) {
   return m;
 }
 
-Zezazaza3D::Zezazaza3D(OpenGLZezazaza* engine) : engine(engine) {
+Zezazaza3D::Zezazaza3D(OpenGLZezazaza* engine) : engine(engine), objects(kObjectCount) {
   viewMatrix = IdentityMatrix();
   ResetTransformStack(*this);
 }

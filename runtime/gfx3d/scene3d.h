@@ -7,7 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <vector>
+
 #include "core/types.h"
+#include "gfx3d/object_model.h"
 
 namespace vnt {
 
@@ -73,6 +76,8 @@ class Zezazaza3D {
   void EndShadowPass();
 
   OpenGLZezazaza* engine;
+
+  std::vector<ObjectEntry> objects;  // kObjectCount entries, by object number
 
   // Frustum planes (a, b, c, d): right, left, bottom, top, far, near.
   float frustum[6][4] = {};

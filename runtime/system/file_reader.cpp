@@ -7,6 +7,7 @@ namespace vnt {
 
 namespace {
 constexpr int64_t kMaxFileSize = 0x7FFFFFFF;  // sizes and positions are 32-bit
+constexpr const char* kNewFileSuffix = ".vnt-new";
 }  // namespace
 
 std::string PlatformPath(const DynString& name) {
@@ -105,6 +106,19 @@ bool ReadWholeFile(const DynString& name, std::vector<uint8_t>& bytes) {
   const bool read = ReadBytes(reader, bytes.data(), bytes.size(), &got) && got == bytes.size();
   CloseReader(reader);
   return read;
+}
+
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size) {
+  const std::string newPath = path + kNewFileSuffix;
+  FileReader writer;
+  bool written = OpenWriter(writer, DynString(newPath.c_str()));
+  if (written) written = WriteBytes(writer, data, size);
+  CloseReader(writer);
+  if (!written || !platform::RenameFile(newPath, path)) {
+    platform::DeleteFile(newPath);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vnt

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/types.h"
@@ -37,6 +38,10 @@ void CloseReader(FileReader& reader);
 // Opens a file or memory name and reads it whole; false when it does not
 // open or a read comes short.
 bool ReadWholeFile(const DynString& name, std::vector<uint8_t>& bytes);
+// Writes `size` bytes to a new file beside `path` and renames it over
+// `path` once every byte is written; on any failure the new file is removed,
+// `path` is left as it was and the result is false.
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size);
 // Creates a file anew for writing (and reading); memory names are refused.
 bool OpenWriter(FileReader& reader, const DynString& name);
 // Writes at the position; true when every byte was written.

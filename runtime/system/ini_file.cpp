@@ -11,18 +11,8 @@ namespace vnt {
 
 namespace {
 
-constexpr const char* kNewFileSuffix = ".vnt-new";
 
-bool SameName(const std::string& a, const DynString& b) {
-  if (a.size() != b.length) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b.data[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+bool SameName(const std::string& a, const DynString& b) { return IniNamesEqual(a, b.data, b.length); }
 
 std::string Bytes(const DynString& text) { return std::string(text.data, text.length); }
 
@@ -60,14 +50,7 @@ void WriteBackIni(IniTable& table) {
     return;
   }
   const std::string text = WriteIni(table.sections);
-  const std::string path = PlatformPath(table.iniName);
-  const DynString newName((path + kNewFileSuffix).c_str());
-  FileReader writer;
-  bool written = OpenWriter(writer, newName);
-  if (written) written = WriteBytes(writer, text.data(), text.size());
-  CloseReader(writer);
-  if (!written || !platform::RenameFile(path + kNewFileSuffix, path)) {
-    platform::DeleteFile(path + kNewFileSuffix);
+  if (!ReplaceFileContents(PlatformPath(table.iniName), text.data(), text.size())) {
     return;  // the old file stays as it was; the table stays changed
   }
   table.iniDirty = false;

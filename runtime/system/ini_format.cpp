@@ -69,4 +69,27 @@ std::string WriteIni(const std::vector<IniSection>& sections) {
   return text;
 }
 
+bool IniNamesEqual(const std::string& a, const char* b, size_t bLength) {
+  if (a.size() != bLength) return false;
+  for (size_t i = 0; i < bLength; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+const std::string* FindIniValue(const std::vector<IniSection>& sections, const std::string& section,
+                                const std::string& key) {
+  for (const IniSection& s : sections) {
+    if (!IniNamesEqual(s.name, section.data(), section.size())) continue;
+    for (const IniEntry& entry : s.entries) {
+      if (IniNamesEqual(entry.key, key.data(), key.size())) return &entry.value;
+    }
+    return nullptr;  // the first matching section decides
+  }
+  return nullptr;
+}
+
 }  // namespace vnt

@@ -31,4 +31,10 @@ std::vector<IniSection> ParseIni(const char* data, size_t size);
 // ended by CR LF.
 std::string WriteIni(const std::vector<IniSection>& sections);
 
+// Section and key names compare equal ignoring ASCII case.
+bool IniNamesEqual(const std::string& a, const char* b, size_t bLength);
+// The value of the first matching key in the first matching section, or null.
+const std::string* FindIniValue(const std::vector<IniSection>& sections, const std::string& section,
+                                const std::string& key);
+
 }  // namespace vnt
