@@ -77,34 +77,6 @@ void CombinedMatrix(double out[16]) {
     }
 }
 
-// The inverse of a column-major 4 x 4 matrix; false when it is singular.
-bool Invert(const double m[16], double out[16]) {
-  double a[4][8];
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      a[r][c] = m[4 * c + r];
-      a[r][c + 4] = r == c ? 1.0 : 0.0;
-    }
-  for (int c = 0; c < 4; ++c) {
-    int pivot = c;
-    for (int r = c + 1; r < 4; ++r)
-      if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
-    if (a[pivot][c] == 0.0) return false;
-    if (pivot != c)
-      for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
-    const double scale = 1.0 / a[c][c];
-    for (int k = 0; k < 8; ++k) a[c][k] *= scale;
-    for (int r = 0; r < 4; ++r) {
-      if (r == c || a[r][c] == 0.0) continue;
-      const double factor = a[r][c];
-      for (int k = 0; k < 8; ++k) a[r][k] -= factor * a[c][k];
-    }
-  }
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) out[4 * c + r] = a[r][c + 4];
-  return true;
-}
-
 void Transform(const double m[16], const double v[4], double out[4]) {
   for (int r = 0; r < 4; ++r) out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
 }
@@ -135,7 +107,7 @@ bool Unproject(Num sx, Num sy, Num sz, Num& x, Num& y, Num& z) {
                        2.0 * sz - 1.0, 1.0};
   double combined[16], inverse[16];
   CombinedMatrix(combined);
-  if (!Invert(combined, inverse)) {
+  if (!InvertMatrix(combined, inverse)) {
     for (int i = 0; i < 16; ++i) inverse[i] = i % 5 == 0 ? 1.0 : 0.0;
   }
   double p[4];

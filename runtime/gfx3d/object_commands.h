@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "text/dyn_array.h"
 #include "text/dyn_string.h"
 
 // Loads a binary or text object file, or a world file (first line ";DDW"),
@@ -15,6 +16,31 @@ Int SaveObject(const DynString& name, Int n);
 // The lowest object number not in use, -1 when all are.
 Int GetFreeObjectNumber();
 
+// Building an object from the program's vertices: StartObject(n), then
+// AddVertex (v is stored negated) and NewStrip (a new triangle strip), then
+// FinishObject, which makes the normals as SetNormalMode says (an object of
+// two vertices or fewer is not kept).
+void StartObject(Int n);
+void AddVertex(Num x, Num y, Num z, Num u, Num v, Int colour);
+void NewStrip();
+void FinishObject();
+
+// Draws object n where the current transform slot puts it, with the current
+// object textures: one frame, or two frames blended (interpolate: t runs
+// from frame A to frame B; otherwise t is B's weight).
+void DrawObject(Int n, Int frame);
+void DrawObjectAnimated(Int n, Int frameA, Int frameB, Num t, Int interpolate);
+
+// Triangles of frame 0 over all the object's meshes.
+Int GetObjectTriangleCount(Int n);
+// Row c (corner 0..2) of a 3 x 9 array: x, y, z, u, v (as stored), the packed
+// colour, nx, ny, nz of the triangle's corners in the given frame.
+void GetObjectTriangle(Int n, Int frame, Int triangle, DynArray<Num>& out);
+void GetObjectTriangle(Int n, Int frame, Int triangle, DynArray<Int>& out);
+// The cel-shading levels (0..1 each); an empty array ends the program with
+// error 9.
+void SetCelShadingRamp(const DynArray<Num>& levels);
+
 namespace vnt {
 class MeshObjectX;
 enum class DddResult;
@@ -24,6 +50,8 @@ enum class DddResult;
 bool ReadDddFile(MeshObjectX& mesh, const DynString& name);
 // Logs a failed read of `name`.
 void LogDddFailure(DddResult result, const DynString& name);
+// Draws object n: frames chosen as DrawObjectAnimated does.
+void DrawObjectInternal(Int n, Int a, Int b, Num t, bool interpolate);
 // Frees an object's meshes, GL buffers and textures; the entry is not in use.
 void ClearObject(Int n);
 }  // namespace vnt

@@ -43,10 +43,12 @@ struct Frame {
   float centre[3] = {0.0f, 0.0f, 0.0f};
 };
 
-// An edge of the shadow silhouette: two vertex indices.
+// One edge of a triangle in the shadow edge list: the triangle across it
+// (-1 for none) and whether it is on the silhouette for the current light.
 struct ShadowEdge {
-  uint32_t first;
-  uint32_t second;
+  int32_t neighbour;
+  uint8_t silhouette;
+  uint8_t unused[3];
 };
 static_assert(sizeof(ShadowEdge) == 8, "edge list entries are 8 bytes");
 

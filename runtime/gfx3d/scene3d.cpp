@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/engine.h"
 #include "core/gl.h"
@@ -115,6 +116,44 @@ Matrix4 RotationMatrix(float angle, float x, float y, float z) {
   m.m[9] = y * z * t - x * s;
   m.m[10] = z * z * t + c;
   return m;
+}
+
+bool InvertMatrix(const double m[16], double out[16]) {
+  double a[4][8];
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      a[r][c] = m[4 * c + r];
+      a[r][c + 4] = r == c ? 1.0 : 0.0;
+    }
+  for (int c = 0; c < 4; ++c) {
+    int pivot = c;
+    for (int r = c + 1; r < 4; ++r)
+      if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+    if (a[pivot][c] == 0.0) return false;
+    if (pivot != c)
+      for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
+    const double scale = 1.0 / a[c][c];
+    for (int k = 0; k < 8; ++k) a[c][k] *= scale;
+    for (int r = 0; r < 4; ++r) {
+      if (r == c || a[r][c] == 0.0) continue;
+      const double factor = a[r][c];
+      for (int k = 0; k < 8; ++k) a[r][k] -= factor * a[c][k];
+    }
+  }
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) out[4 * c + r] = a[r][c + 4];
+  return true;
+}
+
+bool PointToObjectSpace(const Matrix4& slot, const float world[3], float object[3]) {
+  double m[16], inverse[16];
+  for (int i = 0; i < 16; ++i) m[i] = slot.m[i];
+  if (!InvertMatrix(m, inverse)) return false;
+  for (int r = 0; r < 3; ++r) {
+    object[r] = static_cast<float>(inverse[r] * world[0] + inverse[4 + r] * world[1] + inverse[8 + r] * world[2] +
+                                   inverse[12 + r]);
+  }
+  return true;
 }
 
 Zezazaza3D::Zezazaza3D(OpenGLZezazaza* engine) : engine(engine), objects(kObjectCount) {

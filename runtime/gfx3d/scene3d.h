@@ -56,14 +56,16 @@ struct ShaderSlot {
 
 // Stencil-shadow volume input: triangles as consecutive vertex triples whose
 // positions (three floats) sit `stride` bytes apart, a faces-the-light flag
-// per triangle and a silhouette flag per triangle edge (edge k of triangle t
-// at 3t + k runs from vertex k to vertex (k + 1) mod 3).
+// per triangle and a silhouette flag per triangle edge (edge k of triangle t,
+// flag 3t + k, `silhouetteStride` bytes apart, runs from vertex k to vertex
+// (k + 1) mod 3).
 struct ShadowVolumeInput {
   const void* positions = nullptr;
   size_t stride = 3 * sizeof(float);
   size_t triangleCount = 0;
   const uint8_t* facesLight = nullptr;
   const uint8_t* silhouetteEdges = nullptr;
+  size_t silhouetteStride = 1;
 };
 
 class Zezazaza3D {
@@ -130,6 +132,11 @@ void ApplySlotMatrix(Zezazaza3D& scene);
 // The rotation matrix of `angle` degrees about (x, y, z); identity for an
 // axis shorter than 0.0001.
 Matrix4 RotationMatrix(float angle, float x, float y, float z);
+// The inverse of a column-major 4 x 4 matrix; false when it is singular.
+bool InvertMatrix(const double m[16], double out[16]);
+// A world-space point in the object space of a slot matrix (through its
+// inverse, so scale is undone too); false for a singular matrix.
+bool PointToObjectSpace(const Matrix4& slot, const float world[3], float object[3]);
 // Reads the frustum planes from the GL projection and modelview matrices.
 void ExtractFrustum(Zezazaza3D& scene);
 // False as soon as the sphere lies wholly outside one frustum plane.

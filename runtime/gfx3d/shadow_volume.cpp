@@ -28,7 +28,7 @@ void DrawVolumePass(const ShadowVolumeInput& input, const float light[3], bool c
   for (size_t t = 0; t < input.triangleCount; ++t) {
     if (input.facesLight[t] == 0) continue;
     for (size_t k = 0; k < 3; ++k) {
-      if (input.silhouetteEdges[3 * t + k] == 0) continue;
+      if (input.silhouetteEdges[(3 * t + k) * input.silhouetteStride] == 0) continue;
       const float* i = PositionOf(input, 3 * t + k);
       const float* j = PositionOf(input, 3 * t + (k + 1) % 3);
       glVertex3fv(j);
@@ -39,6 +39,10 @@ void DrawVolumePass(const ShadowVolumeInput& input, const float light[3], bool c
   }
   glEnd();
   if (!caps) return;
+  // The caps lie exactly on the caster's own lit faces: counted with LEQUAL
+  // they would darken those faces; with LESS they count only in front of
+  // another surface.
+  glDepthFunc(GL_LESS);
   glBegin(GL_TRIANGLES);
   for (size_t t = 0; t < input.triangleCount; ++t) {
     const bool lit = input.facesLight[t] != 0;
@@ -52,6 +56,7 @@ void DrawVolumePass(const ShadowVolumeInput& input, const float light[3], bool c
     }
   }
   glEnd();
+  glDepthFunc(GL_LEQUAL);
 }
 
 // Halves the brightness of every pixel of the surface whose stencil count is

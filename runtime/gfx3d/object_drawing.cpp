@@ -1,0 +1,440 @@
+// Drawing objects of the object table where the current transform slot puts
+// them: frustum culling, key-frame blending, textures, vertex colours, lights,
+// sphere mapping, texture offsets and the three shading-light effects (DOT3
+// bumps, cel shading with an outline, stencil shadow volumes).
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "core/engine.h"
+#include "core/gl.h"
+#include "core/gl_extensions.h"
+#include "gfx2d/sprite_table.h"
+#include "gfx2d/texture_binder.h"
+#include "gfx3d/mesh_shading.h"
+#include "gfx3d/object_commands.h"
+#include "gfx3d/scene3d.h"
+
+namespace vnt {
+
+namespace {
+
+constexpr GLsizei kStride = sizeof(Vertex);
+constexpr size_t kNormalOffset = offsetof(Vertex, nx);
+constexpr size_t kTexCoordOffset = offsetof(Vertex, u);
+constexpr size_t kLightVectorOffset = offsetof(Vertex, lightX);
+constexpr size_t kCelCoordOffset = offsetof(Vertex, binormalX);
+constexpr size_t kColourOffset = offsetof(Vertex, r);
+
+enum ShadingMode { kPlain = 0, kBumps = 1, kCel = 2, kShadows = 3 };
+
+struct TextureNames {
+  uint32_t first = 0;  // GL texture names, 0 for none
+  uint32_t second = 0;
+};
+
+bool Multitexture() { return glExt.glActiveTextureARB != nullptr && glExt.glClientActiveTextureARB != nullptr; }
+
+bool BufferObjects() {
+  return glExt.glGenBuffersARB != nullptr && glExt.glBindBufferARB != nullptr && glExt.glBufferDataARB != nullptr &&
+         glExt.glDeleteBuffersARB != nullptr;
+}
+
+void SelectUnit(int unit) {
+  if (!Multitexture()) return;
+  glExt.glActiveTextureARB(static_cast<GLenum>(GL_TEXTURE0_ARB + unit));
+  glExt.glClientActiveTextureARB(static_cast<GLenum>(GL_TEXTURE0_ARB + unit));
+}
+
+// Binds `name` on a unit (0: texturing off there).
+void BindUnit(int unit, uint32_t name) {
+  if (unit > 0 && !Multitexture()) return;
+  SelectUnit(unit);
+  if (name != 0) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glEnable(GL_TEXTURE_2D);
+  } else {
+    glDisable(GL_TEXTURE_2D);
+  }
+}
+
+void TexCoords(int unit, const uint8_t* base, size_t offset) {
+  if (unit > 0 && !Multitexture()) return;
+  SelectUnit(unit);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, kStride, base + offset);
+}
+
+void ResetUnits() {
+  for (int unit = Multitexture() ? 1 : 0; unit >= 0; --unit) {
+    SelectUnit(unit);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+  }
+  SelectUnit(0);
+}
+
+uint32_t SpriteTexture(Int sprite, bool mipmapped) {
+  const SpriteRecord* record = engine != nullptr ? SpriteSlot(*engine, sprite) : nullptr;
+  if (record == nullptr || record->width <= 0) return 0;
+  return mipmapped ? record->mipmappedTexture : record->texture;
+}
+
+float Length3(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
+
+bool UpperIdentity(const Matrix4& m) {
+  return m.m[0] == 1 && m.m[1] == 0 && m.m[2] == 0 && m.m[4] == 0 && m.m[5] == 1 && m.m[6] == 0 && m.m[8] == 0 &&
+         m.m[9] == 0 && m.m[10] == 1;
+}
+
+float ColumnLength(const Matrix4& m, int c) { return Length3(m.m[4 * c], m.m[4 * c + 1], m.m[4 * c + 2]); }
+
+// The frames a draw shows: primary P with weight w, secondary S with 1 - w.
+struct FrameMix {
+  size_t primary;
+  size_t secondary;
+  float weight;
+};
+
+FrameMix ChooseFrames(size_t frameCount, Int a, Int b, Num t, bool interpolate) {
+  if (!std::isfinite(t)) t = 0.0;
+  double p, s, w;
+  if (interpolate) {
+    if (t > 1.0 || t < 0.0) t = std::fabs(std::fmod(t, 1.0));
+    const double f = (static_cast<double>(b) - a) * t + a;
+    const double i = std::trunc(f);
+    if (a < b) {
+      p = i;
+      s = i + 1;
+      w = 1.0 - (f - i);
+    } else if (a > b) {
+      p = i + 1;
+      s = i;
+      w = f - i;
+    } else {
+      p = a;
+      s = b;
+      w = 0.0;
+    }
+  } else {
+    p = b;
+    s = a;
+    w = t;
+  }
+  const double last = static_cast<double>(frameCount) - 1.0;
+  auto clampIndex = [last](double index) { return static_cast<size_t>(std::clamp(index, 0.0, last)); };
+  return {clampIndex(p), clampIndex(s), static_cast<float>(w)};
+}
+
+// Uploads (or binds) the vertices to draw and returns the base the array
+// pointers are offsets from: null with buffer objects, else the list itself.
+const uint8_t* UploadVertices(MeshObjectX& mesh, const std::vector<Vertex>& vertices, bool staticFrame) {
+  if (!BufferObjects()) return reinterpret_cast<const uint8_t*>(vertices.data());
+  const auto bytes = static_cast<GLsizeiptrARB>(vertices.size() * sizeof(Vertex));
+  if (staticFrame) {
+    if (mesh.vertexBuffers[0] == 0) {
+      glExt.glGenBuffersARB(1, &mesh.vertexBuffers[0]);
+      glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.vertexBuffers[0]);
+      glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB, bytes, vertices.data(), GL_STATIC_DRAW_ARB);
+    } else {
+      glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.vertexBuffers[0]);
+    }
+  } else {
+    if (mesh.vertexBuffers[1] == 0) glExt.glGenBuffersARB(1, &mesh.vertexBuffers[1]);
+    glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.vertexBuffers[1]);
+    glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB, bytes, vertices.data(), GL_STREAM_DRAW_ARB);
+  }
+  return nullptr;
+}
+
+void UnbindBuffer() {
+  if (BufferObjects()) glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+}
+
+// The drawn vertices of a blended or shaded draw, in the working list.
+void RebuildWorking(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, const Frame& secondary, float w,
+                    int mode, const float light[3]) {
+  size_t count = std::min(mesh.working.size(), secondary.triangles.size());
+  if (w != 0.0f) count = std::min(count, primary.triangles.size());
+  mesh.working.resize(count);
+  const float du = scene.textureOffset[0], dv = scene.textureOffset[1];
+  for (size_t i = 0; i < count; ++i) {
+    Vertex& v = mesh.working[i];
+    const Vertex& s = secondary.triangles[i];
+    if (w == 0.0f) {
+      v = s;
+    } else {
+      const Vertex& p = primary.triangles[i];
+      const float q = 1.0f - w;
+      v.x = w * p.x + q * s.x;
+      v.y = w * p.y + q * s.y;
+      v.z = w * p.z + q * s.z;
+      v.nx = w * p.nx + q * s.nx;
+      v.ny = w * p.ny + q * s.ny;
+      v.nz = w * p.nz + q * s.nz;
+      // Texture coordinates start from the stored ones on every draw, so an
+      // offset never piles up.
+      v.u = s.u;
+      v.v = s.v;
+    }
+    if (mode == kBumps || mode == kCel) {
+      float l[3] = {light[0] - v.x, light[1] - v.y, light[2] - v.z};
+      const float length = Length3(l[0], l[1], l[2]);
+      if (length >= std::sqrt(0.0000001f)) {
+        for (float& c : l) c /= length;
+      }
+      const float nl = v.nx * l[0] + v.ny * l[1] + v.nz * l[2];
+      if (mode == kBumps) {
+        v.lightX = 0.5f * (v.tangentX * l[0] + v.tangentY * l[1] + v.tangentZ * l[2]) + 0.5f;
+        v.lightY = 0.5f * (v.binormalX * l[0] + v.binormalY * l[1] + v.binormalZ * l[2]) + 0.5f;
+        v.lightZ = 0.5f * nl + 0.5f;
+      } else {
+        v.binormalY = (static_cast<float>(v.colourIndex) + 0.5f) * mesh.rampRowStep;
+        v.binormalX = std::clamp(nl, 0.05f, 0.95f);
+        if (std::isnan(nl)) v.binormalX = 0.05f;
+      }
+    }
+    v.u += du;
+    v.v += dv;
+  }
+}
+
+void DrawShadowOfMesh(Zezazaza3D& scene, MeshObjectX& mesh, const std::vector<Vertex>& vertices,
+                      const float light[3]) {
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  ApplySlotMatrix(scene);
+  ComputeSilhouette(mesh, vertices, light);
+  BindUnit(1, 0);
+  BindUnit(0, 0);
+  ShadowVolumeInput input;
+  input.positions = vertices.data();
+  input.stride = sizeof(Vertex);
+  input.triangleCount = mesh.facesLight.size();
+  input.facesLight = mesh.facesLight.data();
+  input.silhouetteEdges = mesh.shadowEdges.empty() ? nullptr : &mesh.shadowEdges[0].silhouette;
+  input.silhouetteStride = sizeof(ShadowEdge);
+  DrawShadowVolume(scene, input, light, true);
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+// Binds the textures of a draw in the given mode and points the texture
+// coordinate and colour arrays at the vertices.
+void SetUpTextures(const MeshObjectX& mesh, const TextureNames& textures, int mode, const uint8_t* base) {
+  if (mode == kBumps) {
+    BindUnit(1, textures.second);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    if (textures.second != 0) TexCoords(1, base, kTexCoordOffset);
+    BindUnit(0, textures.first);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_DOT3_RGB_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_PRIMARY_COLOR_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+    TexCoords(0, base, kTexCoordOffset);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_FLOAT, kStride, base + kLightVectorOffset);
+    return;
+  }
+  if (mode == kCel) {
+    BindUnit(1, mesh.rampTexture);
+    TexCoords(1, base, kCelCoordOffset);
+    BindUnit(0, textures.first);
+    if (textures.first != 0) TexCoords(0, base, kTexCoordOffset);
+    return;
+  }
+  const bool second = textures.first != 0 && textures.second != 0 && Multitexture();
+  BindUnit(1, second ? textures.second : 0);
+  if (second) TexCoords(1, base, kTexCoordOffset);
+  BindUnit(0, textures.first);
+  if (textures.first != 0) TexCoords(0, base, kTexCoordOffset);
+  if (mesh.vertexColours) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, kStride, base + kColourOffset);
+  }
+}
+
+void DrawArrays(const Zezazaza3D& scene, const uint8_t* base, size_t count) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, kStride, base);
+  const bool normals = scene.lightMask != 0 || scene.sphereMapping;
+  if (normals) {
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, kStride, base + kNormalOffset);
+  }
+  if (scene.sphereMapping) {
+    SelectUnit(0);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+  }
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  glDisableClientState(GL_NORMAL_ARRAY);
+}
+
+// The black outline of a cel-shaded mesh: its back faces pushed out along
+// the normals, drawn behind the front faces.
+void DrawOutline(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, const Matrix4& slot,
+                 const TextureNames& textures) {
+  float eye[3];
+  if (!PointToObjectSpace(slot, scene.eye, eye)) return;
+  float d = Length3(eye[0] - primary.centre[0], eye[1] - primary.centre[1], eye[2] - primary.centre[2]) *
+            scene.cullingConeTangent * 0.003f;
+  if (!UpperIdentity(slot)) {
+    const float mean = (ColumnLength(slot, 0) + ColumnLength(slot, 1) + ColumnLength(slot, 2)) / 3.0f;
+    for (int level = 0; level <= scene.currentSlot; ++level) d /= mean * mean;
+  }
+  if (!(d >= 0.0000001f && d <= primary.radius / 2.0f)) return;
+  for (Vertex& v : mesh.working) {
+    v.x += v.nx * d;
+    v.y += v.ny * d;
+    v.z += v.nz * d;
+  }
+  scene.cullingMode = static_cast<int8_t>(-scene.cullingMode);
+  ReapplyCulling(scene);
+  const uint8_t* base = UploadVertices(mesh, mesh.working, false);
+  BindUnit(1, 0);
+  BindUnit(0, 0);
+  ResetUnits();
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  glColor4f(0.0f, 0.0f, 0.0f, engine->currentAlpha);
+  glDepthFunc(GL_LEQUAL);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, kStride, base);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.working.size()));
+  glDepthFunc(GL_LESS);
+  if (scene.lightMask != 0) glEnable(GL_LIGHTING);
+  BindUnit(1, textures.second);
+  BindUnit(0, textures.first);
+  scene.cullingMode = static_cast<int8_t>(-scene.cullingMode);
+  ReapplyCulling(scene);
+}
+
+void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool interpolate,
+              const TextureNames& textures) {
+  if (mesh.frames.empty() || mesh.frames[0].build.empty()) return;
+  const FrameMix mix = ChooseFrames(mesh.frames.size(), a, b, t, interpolate);
+  const float w = mix.weight;
+
+  // Culling with the sphere of what is drawn: it holds every blended vertex.
+  const Matrix4& slot = ComputeSlotMatrix(scene);
+  {
+    const Frame &p = mesh.frames[mix.primary], &s = mesh.frames[mix.secondary];
+    float c[3], wc[3];
+    for (int k = 0; k < 3; ++k) c[k] = w * p.centre[k] + (1.0f - w) * s.centre[k];
+    const float radius = w * p.radius + (1.0f - w) * s.radius;
+    for (int r = 0; r < 3; ++r) {
+      wc[r] = slot.m[r] * c[0] + slot.m[4 + r] * c[1] + slot.m[8 + r] * c[2] + slot.m[12 + r];
+    }
+    const float scale =
+        UpperIdentity(slot) ? 1.0f : std::max({ColumnLength(slot, 0), ColumnLength(slot, 1), ColumnLength(slot, 2)});
+    if (!SphereInFrustum(scene, wc[0], wc[1], wc[2], radius * scale)) return;
+  }
+
+  // Every mesh is drawn with colour material on from white, so its lit
+  // colour does not depend on what was drawn before.
+  glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
+  glEnable(GL_COLOR_MATERIAL);
+
+  int mode = scene.shadingLightOn ? static_cast<int>(scene.shadingLightMode) : static_cast<int>(kPlain);
+  if ((mode == kBumps || mode == kCel) && !Multitexture()) mode = kPlain;
+  bool renewed = false;
+  if (mode == kCel) {
+    renewed = GenerateNormals(mesh, false, false);
+  } else if (mode == kBumps) {
+    renewed = GenerateNormals(mesh, scene.normalMode == 2, true);
+  } else if (mode == kShadows) {
+    renewed = GenerateNormals(mesh, false, false);
+  }
+  if (renewed || mesh.working.empty()) {
+    mesh.Triangulate();
+    if (mesh.vertexBuffers[0] != 0 && BufferObjects()) glExt.glDeleteBuffersARB(1, &mesh.vertexBuffers[0]);
+    mesh.vertexBuffers[0] = 0;
+  }
+  if (mode == kCel) BuildCelRamp(mesh);
+  if (mode == kShadows) BuildEdgeList(mesh);
+
+  Frame& primary = mesh.frames[mix.primary];
+  Frame& secondary = mesh.frames[mix.secondary];
+  const bool direct =
+      mode == kPlain && w == 0.0f && scene.textureOffset[0] == 0.0f && scene.textureOffset[1] == 0.0f;
+  const std::vector<Vertex>* vertices = &secondary.triangles;
+  if (!direct) {
+    float light[3] = {scene.shadingLightPosition[0], scene.shadingLightPosition[1], scene.shadingLightPosition[2]};
+    float objectLight[3];
+    if (PointToObjectSpace(slot, light, objectLight)) {
+      for (int k = 0; k < 3; ++k) light[k] = objectLight[k];
+    }
+    if (mode == kShadows) {
+      if (w != 0.0f) RebuildWorking(scene, mesh, primary, secondary, w, kPlain, light);
+      DrawShadowOfMesh(scene, mesh, w != 0.0f ? mesh.working : secondary.triangles, light);
+      glDisable(GL_COLOR_MATERIAL);
+      glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
+      ForgetTextureState();
+      return;
+    }
+    RebuildWorking(scene, mesh, primary, secondary, w, mode, light);
+    vertices = &mesh.working;
+  }
+  if (vertices->empty()) {
+    glDisable(GL_COLOR_MATERIAL);
+    return;
+  }
+
+  const uint8_t* base = UploadVertices(mesh, *vertices, direct && mix.secondary == 0);
+  SetUpTextures(mesh, textures, mode, base);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  ApplySlotMatrix(scene);
+  DrawArrays(scene, base, vertices->size());
+  ResetUnits();
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  if (mode == kCel && scene.cullingMode != 0) DrawOutline(scene, mesh, primary, slot, textures);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  UnbindBuffer();
+  ResetUnits();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glDisable(GL_COLOR_MATERIAL);
+  glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
+  ForgetTextureState();
+}
+
+}  // namespace
+
+void DrawObjectInternal(Int n, Int a, Int b, Num t, bool interpolate) {
+  Zezazaza3D* scene = ReadyScene();
+  if (scene == nullptr || n < 0 || n >= kObjectCount) return;
+  ObjectEntry& entry = scene->objects[static_cast<size_t>(n)];
+  if (entry.meshes.empty()) return;
+  if (entry.world != 0) {
+    auto named = [&entry](Int index) {
+      return index >= 0 && static_cast<size_t>(index) < entry.textures.size() ? entry.textures[static_cast<size_t>(index)]
+                                                                               : 0u;
+    };
+    for (MeshObjectX& mesh : entry.meshes) {
+      DrawMesh(*scene, mesh, a, b, t, interpolate, {named(mesh.textureA), named(mesh.textureB)});
+    }
+    return;
+  }
+  const bool mipmapped = scene->mipmapVariant != 0;
+  const TextureNames textures{SpriteTexture(scene->objectTextures[0], mipmapped),
+                              SpriteTexture(scene->objectTextures[1], mipmapped)};
+  DrawMesh(*scene, entry.meshes[0], a, b, t, interpolate, textures);
+}
+
+}  // namespace vnt
+
+void DrawObject(Int n, Int frame) { vnt::DrawObjectInternal(n, frame, frame, 0.0, false); }
+
+void DrawObjectAnimated(Int n, Int frameA, Int frameB, Num t, Int interpolate) {
+  vnt::DrawObjectInternal(n, frameA, frameB, t, interpolate != 0);
+}
