@@ -340,6 +340,12 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
 
   // Every mesh is drawn with colour material on from white, so its lit
   // colour does not depend on what was drawn before.
+  // Colour material follows the diffuse colour only; the ambient reflectance
+  // is GL's default again, whatever an earlier colour material left there.
+  static constexpr GLfloat kDefaultAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  glDisable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kDefaultAmbient);
   glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
   glEnable(GL_COLOR_MATERIAL);
 

@@ -21,6 +21,7 @@
 #include "gfx3d/scene3d.h"
 #include "package_writer.h"
 #include "support/child_process.h"
+#include "support/ddd_writer.h"
 #include "support/gl_engine_fixture.h"
 #include "support/image_fixtures.h"
 #include "system/ini_file.h"
@@ -32,20 +33,9 @@ using vnt::MeshObjectX;
 using vnt::Vertex;
 using vnt::scene3d;
 
-// Little-endian bytes of an object file, field by field.
-class Writer {
- public:
-  template <typename T>
-  Writer& Put(T value) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    bytes.insert(bytes.end(), p, p + sizeof(T));
-    return *this;
-  }
-  Writer& Byte(int value) { return Put(static_cast<uint8_t>(value)); }
-  std::vector<uint8_t> bytes;
-};
+using Writer = vnt::test::DddWriter;
 
-constexpr int32_t kMagic = 0x00C6B317;
+constexpr int32_t kMagic = vnt::test::kDddMagic;
 
 // The 98-byte version-2.0 file: one white triangle.
 std::vector<uint8_t> TriangleFile(double version = 2.0) {
