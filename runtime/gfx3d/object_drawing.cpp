@@ -403,10 +403,12 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
   ResetUnits();
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
-  if (mode == kCel && scene.cullingMode != 0) DrawOutline(scene, mesh, primary, slot, textures);
-  glDisableClientState(GL_VERTEX_ARRAY);
+  if (mode == kCel && scene.cullingMode != 0) {
+    DrawOutline(scene, mesh, primary, slot, textures);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    ResetUnits();
+  }
   UnbindBuffer();
-  ResetUnits();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
   glDisable(GL_COLOR_MATERIAL);
