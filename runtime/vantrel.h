@@ -21,6 +21,7 @@
 #include "gfx2d/render_targets.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/text_output.h"
+#include "gfx3d/collision_commands.h"
 #include "gfx3d/object_commands.h"
 #include "gfx3d/scene_commands.h"
 #include "gfx3d/shaders.h"
