@@ -22,6 +22,7 @@
 #include "support/ddd_writer.h"
 #include "support/gl_engine_fixture.h"
 #include "support/image_fixtures.h"
+#include "support/object_builders.h"
 
 namespace {
 
@@ -45,43 +46,9 @@ constexpr double kPixelsPerUnit = 240.0 / (0.57735026919 * 10.0);  // at z = 0
 int ScreenX(double x, double z = 0) { return static_cast<int>(std::lround(320 + x * 240.0 / (0.57735026919 * (10 - z)))); }
 int ScreenY(double y, double z = 0) { return static_cast<int>(std::lround(240 - y * 240.0 / (0.57735026919 * (10 - z)))); }
 
-// A square facing +z as two counter-clockwise triangles, u along x and the
-// program's v down the screen.
-void AddSquare(float cx, float cy, float z, float half, Int colour) {
-  const float x0 = cx - half, x1 = cx + half, y0 = cy - half, y1 = cy + half;
-  AddVertex(x0, y0, z, 0, 1, colour);
-  AddVertex(x1, y0, z, 1, 1, colour);
-  AddVertex(x1, y1, z, 1, 0, colour);
-  AddVertex(x0, y0, z, 0, 1, colour);
-  AddVertex(x1, y1, z, 1, 0, colour);
-  AddVertex(x0, y1, z, 0, 0, colour);
-}
-
-void BuildSquare(Int n, float half, Int colour, float cx = 0, float cy = 0, float z = 0) {
-  StartObject(n);
-  AddSquare(cx, cy, z, half, colour);
-  FinishObject();
-}
-
-// A closed cube of side 2 * half at the origin, faces counter-clockwise seen from outside.
-void BuildCube(Int n, float half, Int colour) {
-  StartObject(n);
-  for (int axis = 0; axis < 3; ++axis) {
-    for (float sign : {1.0f, -1.0f}) {
-      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-      float corners[4][3];
-      const float square[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-      for (int c = 0; c < 4; ++c) {
-        corners[c][axis] = sign * half;
-        // Mirrored faces walk the square the other way round to face outwards.
-        corners[c][u] = square[c][0] * half * (sign > 0 ? 1.0f : -1.0f);
-        corners[c][v] = square[c][1] * half;
-      }
-      for (int i : {0, 1, 2, 0, 2, 3}) AddVertex(corners[i][0], corners[i][1], corners[i][2], 0, 0, colour);
-    }
-  }
-  FinishObject();
-}
+using vnt::test::AddSquare;
+using vnt::test::BuildCube;
+using vnt::test::BuildSquare;
 
 class ObjectDrawing : public vnt::test::GLEngineTest {
  protected:
