@@ -71,6 +71,7 @@ bench: build
 	./$(BUILD_DIR)/bench/path_bench
 	./$(BUILD_DIR)/bench/transform_bench
 	./$(BUILD_DIR)/bench/object_load_bench
+	./$(BUILD_DIR)/bench/ray_hit_bench
 	@echo "Frame pacing, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/frame_pacing_bench
 	@echo "Frame pacing, under Xvfb:"

@@ -84,21 +84,4 @@ bool TriangleTouchesBox(const Vec3d& a, const Vec3d& b, const Vec3d& c, const Ve
   return true;
 }
 
-bool RayMeetsTriangle(const Vec3d& origin, const Vec3d& direction, const Vec3d& a, const Vec3d& b, const Vec3d& c,
-                      double& t) {
-  const Vec3d normal = Cross(b - a, c - a);
-  if (Dot(normal, normal) == 0) return false;
-  const double along = Dot(normal, direction);
-  if (along == 0) return false;
-  t = Dot(normal, a - origin) / along;
-  const Vec3d p = origin + direction * t;
-  // Inside (or on an edge) when p lies on the inner side of all three edges.
-  const Vec3d corners[3] = {a, b, c};
-  for (int i = 0; i < 3; ++i) {
-    const Vec3d edge = corners[(i + 1) % 3] - corners[i];
-    if (Dot(Cross(edge, p - corners[i]), normal) < 0) return false;
-  }
-  return std::isfinite(t);
-}
-
 }  // namespace vnt

@@ -1,5 +1,5 @@
-// Exact tests of one triangle against a sphere, an axis-aligned box and a
-// ray, in double precision. Touching counts as a hit.
+// Exact tests of one triangle against a sphere and an axis-aligned box, in
+// double precision. Touching counts as a hit.
 #pragma once
 
 namespace vnt {
@@ -24,10 +24,4 @@ bool TriangleTouchesSphere(const Vec3d& a, const Vec3d& b, const Vec3d& c, const
 // touch, by separating axes: the box's three axes, the triangle's normal and
 // the nine cross products of their edges.
 bool TriangleTouchesBox(const Vec3d& a, const Vec3d& b, const Vec3d& c, const Vec3d& centre, const Vec3d& half);
-// The parameter t of the ray origin + t * direction where it meets the
-// triangle (inside or on an edge); false for a degenerate triangle, a ray
-// parallel to its plane or a point outside.
-bool RayMeetsTriangle(const Vec3d& origin, const Vec3d& direction, const Vec3d& a, const Vec3d& b, const Vec3d& c,
-                      double& t);
-
 }  // namespace vnt

@@ -99,6 +99,38 @@ Int TestPlacedTriangles(ObjectEntry& entry, Int frame, Near nearEnough, Touches 
   return 0;
 }
 
+// Where the ray origin + t * direction meets the triangle of nine floats
+// `v`, on an edge included, by the barycentric coordinates of the meeting
+// point (Moller and Trumbore); false for a degenerate triangle or a ray
+// parallel to its plane.
+bool RayMeetsTriangle(const float origin[3], const float direction[3], const float* v, float& t) {
+  const float e1[3] = {v[3] - v[0], v[4] - v[1], v[5] - v[2]}, e2[3] = {v[6] - v[0], v[7] - v[1], v[8] - v[2]};
+  const float p[3] = {direction[1] * e2[2] - direction[2] * e2[1], direction[2] * e2[0] - direction[0] * e2[2],
+                      direction[0] * e2[1] - direction[1] * e2[0]};
+  const float determinant = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+  if (determinant == 0.0f) return false;
+  const float inverse = 1.0f / determinant;
+  const float s[3] = {origin[0] - v[0], origin[1] - v[1], origin[2] - v[2]};
+  const float u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) * inverse;
+  if (!(u >= 0.0f && u <= 1.0f)) return false;
+  const float q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2], s[0] * e1[1] - s[1] * e1[0]};
+  const float w = (direction[0] * q[0] + direction[1] * q[1] + direction[2] * q[2]) * inverse;
+  if (!(w >= 0.0f && u + w <= 1.0f)) return false;
+  t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inverse;
+  return std::isfinite(t);
+}
+
+// The frame's triangle positions packed for ray tests (made once).
+const std::vector<float>& RayPositions(const Frame& frame) {
+  auto& positions = const_cast<Frame&>(frame).rayPositions;
+  if (positions.size() != 3 * frame.triangles.size()) {
+    positions.clear();
+    positions.reserve(3 * frame.triangles.size());
+    for (const Vertex& v : frame.triangles) positions.insert(positions.end(), {v.x, v.y, v.z});
+  }
+  return positions;
+}
+
 Zezazaza3D* DebugScene() { return ProjectSettings.debugMode != 0 ? ReadyScene() : nullptr; }
 
 }  // namespace
@@ -186,14 +218,13 @@ Num ObjectRayHit(Int n, Int frame, Num x, Num y, Num z, Num dx, Num dy, Num dz) 
         nearLine = Dot(cross, cross) / alongSquared <= r * r * (1 + 1e-9) + 1e-12;
       }
       if (nearLine) {
-        const std::vector<Vertex>& t = f->triangles;
-        for (size_t i = 0; i + 2 < t.size(); i += 3) {
-          double hit;
-          if (!RayMeetsTriangle(origin, along, {t[i].x, t[i].y, t[i].z}, {t[i + 1].x, t[i + 1].y, t[i + 1].z},
-                                {t[i + 2].x, t[i + 2].y, t[i + 2].z}, hit)) {
-            continue;
-          }
-          const Int number = static_cast<Int>(offset + i / 3);
+        const std::vector<float>& t = RayPositions(*f);
+        const float o[3] = {static_cast<float>(origin.x), static_cast<float>(origin.y), static_cast<float>(origin.z)};
+        const float a[3] = {static_cast<float>(along.x), static_cast<float>(along.y), static_cast<float>(along.z)};
+        for (size_t i = 0; i + 8 < t.size(); i += 9) {
+          float hit;
+          if (!RayMeetsTriangle(o, a, &t[i], hit)) continue;
+          const Int number = static_cast<Int>(offset + i / 9);
           if (hit > 0 && hit < front) {
             front = hit;
             frontTriangle = number;

@@ -32,6 +32,7 @@ size_t TriangleVertexCount(const std::vector<Vertex>& build) {
 }
 
 void TriangulateFrame(Frame& frame) {
+  frame.rayPositions.clear();
   frame.triangles.clear();
   frame.triangles.reserve(TriangleVertexCount(frame.build));
   Primitive mode = Primitive::List;

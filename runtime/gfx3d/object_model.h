@@ -41,6 +41,9 @@ struct Frame {
   std::vector<Vertex> triangles;  // three per triangle, made by Triangulate
   float radius = 0.0f;            // bounding sphere
   float centre[3] = {0.0f, 0.0f, 0.0f};
+  // The triangles' positions alone (nine floats a triangle), made by the
+  // first ray test and dropped whenever the triangle list is made again.
+  std::vector<float> rayPositions;
 };
 
 // One edge of a triangle in the shadow edge list: the triangle across it
