@@ -14,6 +14,7 @@
 #include "gfx3d/scene3d.h"
 #include "input/input_state.h"
 #include "net/net_session.h"
+#include "net/sockets.h"
 #include "platform/platform.h"
 #include "sound/sound_state.h"
 #include "text/math_commands.h"
@@ -143,7 +144,7 @@ void ShutdownEngine() {
     delete netSession;
     netSession = nullptr;
   }
-  for (int i = 0; i < kNetShutdownCalls; ++i) NetShutdown();
+  for (int i = 0; i < kNetShutdownCalls; ++i) ::NetShutdown();
 
   ReleaseInput();
   delete inputState;

@@ -7,7 +7,6 @@ namespace vnt {
 NetSession* netSession = nullptr;
 
 namespace {
-int netInitCount = 0;
 constexpr int kStopPollMs = 50;
 }  // namespace
 
@@ -33,10 +32,6 @@ void NetSession::Reset() {
   players.clear();
   players.shrink_to_fit();
   stopRequested = false;
-}
-
-void NetShutdown() {
-  if (netInitCount > 0) --netInitCount;
 }
 
 }  // namespace vnt

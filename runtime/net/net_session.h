@@ -42,8 +42,4 @@ class NetSession {
 
 extern NetSession* netSession;
 
-// Lowers the socket layer's initialisation count; the call that brings it to
-// 0 closes the layer.
-void NetShutdown();
-
 }  // namespace vnt

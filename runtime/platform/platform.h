@@ -216,7 +216,51 @@ void Beep();
 
 namespace vnt::platform {
 // ---------------------------------------------------------------- sockets
+// IPv4 stream and datagram sockets. Addresses and ports are in host order.
+// Every call that can fail reports the reason in `error` as the WinSock
+// number programs expect (10035 would block, 10061 refused, ...; name
+// lookups 11001 no such name, 11002 try again); interrupted calls are
+// retried, never reported.
+
+// Prepares the process for many sockets: the soft open-file limit is raised
+// toward the hard one.
+void StartSockets();
+// A new socket (not inherited by child processes), or -1.
+int OpenStreamSocket(int& error);
+int OpenDatagramSocket(int& error);
 void CloseSocket(int socket);
+// Lingering off, both directions shut down, then closed.
+void CloseStreamSocket(int socket);
+bool EnableAddressReuse(int socket, int& error);
+bool EnableBroadcast(int socket, int& error);
+bool SetSocketBlocking(int socket, bool blocking, int& error);
+// Binds to any local address at `port` (0: one the system picks).
+bool BindSocket(int socket, uint16_t port, int& error);
+bool ListenOnSocket(int socket, int backlog, int& error);
+// The port a socket is bound to, or -1.
+int LocalPortOf(int socket);
+// Waits up to `timeoutMs` (0: no wait) until the socket can be read (or
+// written, with `forWriting`); also true on a hang-up or error, which the
+// next call then reports. 1 ready, 0 not yet, -1 failure.
+int WaitForSocket(int socket, bool forWriting, int timeoutMs, int& error);
+// A connection waiting on a listening socket, or -1.
+int AcceptConnection(int socket, uint32_t& peerAddress, int& error);
+// 0 connected, 1 pending (the socket is non-blocking), -1 failed.
+int StartConnect(int socket, uint32_t address, uint16_t port, int& error);
+// The outcome of a pending connect once the socket is writable: 0 or the error.
+int PendingConnectError(int socket);
+// Bytes sent, or -1. A peer's reset is an error, never a signal.
+int64_t SendOnSocket(int socket, const void* data, size_t size, int& error);
+int64_t SendDatagram(int socket, const void* data, size_t size, uint32_t address, uint16_t port, int& error);
+// Bytes received (0: the peer closed), or -1.
+int64_t ReceiveFromSocket(int socket, void* buffer, size_t size, int& error);
+// The first IPv4 address of a host name or dotted address; false with
+// 11001 or 11002.
+bool LookUpHost(const std::string& name, uint32_t& address, int& error);
+// The IPv4 addresses of this machine's interfaces.
+std::vector<uint32_t> LocalIPv4Addresses();
+// Closes the other end's connection with a reset (lingering on, time 0).
+void ResetAndCloseSocket(int socket);
 }  // namespace vnt::platform
 
 namespace vnt::platform {

@@ -90,13 +90,6 @@ std::string JoinCommandLine(int argc, const char* const* argv) {
 
 }  // namespace vnt::platform
 
-namespace vnt::platform {
-
-void CloseSocket(int socket) {
-  if (socket >= 0) close(socket);
-}
-
-}  // namespace vnt::platform
 
 namespace vnt::platform {
 
