@@ -174,7 +174,8 @@ int WaitForSlot(Int slot, int timeoutMs) {
   return ready;
 }
 
-int64_t ReceiveOnce(Int slot, void* buffer, size_t size) {
+int64_t ReceiveOnce(Int slot, void* buffer, size_t size, bool* reset) {
+  if (reset != nullptr) *reset = false;
   const int socket = SocketOf(slot, -1);
   if (socket < 0) return -1;
   int error = 0;
@@ -190,7 +191,10 @@ int64_t ReceiveOnce(Int slot, void* buffer, size_t size) {
   const int64_t n = platform::ReceiveFromSocket(socket, buffer, size, error);
   if (n >= 0) return n;
   lastError = error;
-  if (error == 10054) return 0;
+  if (error == 10054) {
+    if (reset != nullptr) *reset = true;
+    return 0;
+  }
   if (error == 10035) return -2;
   return -1;
 }

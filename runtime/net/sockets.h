@@ -45,9 +45,9 @@ int NetLastError();
 bool ResolveHost(const DynString& host, uint32_t& address);
 // Waits up to `timeoutMs` for data on a slot: 1 readable, 0 not in time, -1 failure.
 int WaitForSlot(Int slot, int timeoutMs);
-// One read of up to `size` bytes: bytes read, 0 closed or reset, -2 nothing
-// waiting, -1 failure.
-int64_t ReceiveOnce(Int slot, void* buffer, size_t size);
+// One read of up to `size` bytes: bytes read, 0 closed or reset (`reset`,
+// when given, tells which), -2 nothing waiting, -1 failure.
+int64_t ReceiveOnce(Int slot, void* buffer, size_t size, bool* reset = nullptr);
 // Reads until `size` bytes have come: `size`, 0 closed or reset, -2 nothing
 // waiting before the first byte, -1 failure.
 int64_t ReceiveExact(Int slot, void* buffer, size_t size);
