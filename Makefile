@@ -32,9 +32,10 @@ test-plain: build
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-# The package reader, the BMP reader, the INI parser and the object file
-# reader under libFuzzer for a bounded time each, starting from a package that
-# vntpack writes, a small BMP, a small INI text and three object files.
+# The package reader, the BMP reader, the INI parser, the object file reader
+# and the HTTP response reader under libFuzzer for a bounded time each,
+# starting from a package that vntpack writes, a small BMP, a small INI text,
+# three object files and a small response.
 fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR)
@@ -57,6 +58,10 @@ fuzz: build
 	cp tests/fuzz/ddd-seeds/* $(FUZZ_DIR)/ddd-corpus/
 	./$(FUZZ_DIR)/tests/fuzz/ddd_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  $(FUZZ_DIR)/ddd-corpus
+	rm -rf $(FUZZ_DIR)/http-corpus && mkdir -p $(FUZZ_DIR)/http-corpus
+	printf '\050\007HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello' > $(FUZZ_DIR)/http-corpus/response
+	./$(FUZZ_DIR)/tests/fuzz/http_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(FUZZ_DIR)/http-corpus
 
 test: test-plain test-sanitize fuzz
 
@@ -72,6 +77,7 @@ bench: build
 	./$(BUILD_DIR)/bench/transform_bench
 	./$(BUILD_DIR)/bench/object_load_bench
 	./$(BUILD_DIR)/bench/ray_hit_bench
+	./$(BUILD_DIR)/bench/http_bench
 	@echo "Frame pacing, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/frame_pacing_bench
 	@echo "Frame pacing, under Xvfb:"
