@@ -135,7 +135,7 @@ void ShutdownEngine() {
   if (engine == nullptr) return;
 
   AppendErrorLog("Shut down VNT");
-  StopMusic();
+  StopMusicPlayback();
   platform::SetCurrentDirectory(ExecutableDirectory().CStr());
   CloseAllFileChannels();
 

@@ -368,3 +368,29 @@ int64_t WriteAt(FileHandle file, int64_t offset, const void* buffer, size_t coun
 bool IsDirectoryPath(const std::string& path);
 bool MakeDirectory(const std::string& path);
 }  // namespace vnt::platform
+
+namespace vnt::platform {
+// ---------------------------------------------------------------- audio
+// The sound device: 22050 Hz, 16-bit stereo, at most 1024 frames a
+// buffer, no format changes allowed (SDL converts for the hardware).
+// `mix` adds the sound effects to each buffer after the music was mixed
+// into it; it runs on the audio thread.
+using AudioMixFunction = void (*)(int16_t* stereo, int frames);
+constexpr int kAudioRate = 22050;
+bool OpenAudioDevice(AudioMixFunction mix, std::string& reason);
+void CloseAudioDevice();
+// Samples (16-bit, `channels` interleaved) from one rate to another.
+bool ResampleAudio(const std::vector<int16_t>& in, int channels, int fromRate, int toRate,
+                   std::vector<int16_t>& out);
+
+// Background music through the device's music decoder.
+bool LoadMusicFile(const std::string& path);
+bool StartMusic();
+// The loaded music's length in seconds, or a negative number when unknown.
+double MusicLength();
+// True once the music started last has played to its end.
+bool MusicEnded();
+void FreeMusic();
+// 0..128.
+void SetMusicLevel(int level);
+}  // namespace vnt::platform

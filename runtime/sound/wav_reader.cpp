@@ -1,0 +1,89 @@
+#include "sound/wav_reader.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vnt {
+
+namespace {
+
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagFloat = 3;
+constexpr uint16_t kTagExtensible = 0xFFFE;
+constexpr uint32_t kHighestRate = 192000;
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+int16_t Sample(const uint8_t* p, int bits, bool isFloat) {
+  if (isFloat) {
+    float f;
+    std::memcpy(&f, p, 4);
+    if (!(f == f)) return 0;
+    const float scaled = std::fmax(-1.0f, std::fmin(1.0f, f)) * 32767.0f;
+    return static_cast<int16_t>(std::lrint(scaled));
+  }
+  switch (bits) {
+    case 8: return static_cast<int16_t>((p[0] - 128) * 256);
+    case 16: return static_cast<int16_t>(U16(p));
+    case 24: return static_cast<int16_t>(U16(p + 1));  // the top 16 of 24 bits
+    default: return static_cast<int16_t>(U16(p + 2));  // the top 16 of 32 bits
+  }
+}
+
+}  // namespace
+
+bool ReadWav(const uint8_t* data, size_t size, PcmSound& sound) {
+  sound = PcmSound{};
+  if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
+  size_t at = 12;
+  bool haveFormat = false;
+  uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
+  uint32_t rate = 0;
+  while (size - at >= 8) {
+    const uint8_t* header = data + at;
+    const uint32_t chunkSize = U32(header + 4);
+    at += 8;
+    if (chunkSize > size - at) return false;  // a chunk past the end: a short read
+    const uint8_t* body = data + at;
+    if (std::memcmp(header, "fmt ", 4) == 0) {
+      if (chunkSize < 16) return false;
+      tag = U16(body);
+      channels = U16(body + 2);
+      rate = U32(body + 4);
+      blockAlign = U16(body + 12);
+      bits = U16(body + 14);
+      if (tag == kTagExtensible) {
+        if (chunkSize < 26) return false;
+        tag = U16(body + 24);  // the sub-format's first two bytes are its tag
+      }
+      haveFormat = true;
+    } else if (std::memcmp(header, "data", 4) == 0) {
+      if (!haveFormat) return false;
+      const bool isFloat = tag == kTagFloat;
+      const bool pcm = tag == kTagPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+      if (!(pcm || (isFloat && bits == 32))) return false;
+      if (channels == 0 || rate == 0 || rate > kHighestRate) return false;
+      const int bytesPerSample = bits / 8;
+      if (blockAlign != channels * bytesPerSample) return false;
+      const size_t frames = chunkSize / blockAlign;
+      if (frames == 0) return false;
+      sound.channels = channels >= 2 ? 2 : 1;
+      sound.rate = static_cast<int>(rate);
+      sound.samples.resize(frames * static_cast<size_t>(sound.channels));
+      for (size_t f = 0; f < frames; ++f) {
+        const uint8_t* frame = body + f * blockAlign;
+        for (int c = 0; c < sound.channels; ++c) {
+          sound.samples[f * static_cast<size_t>(sound.channels) + static_cast<size_t>(c)] =
+              Sample(frame + c * bytesPerSample, bits, isFloat);
+        }
+      }
+      return true;
+    }
+    at += chunkSize;
+    if ((chunkSize & 1) != 0 && at < size) ++at;  // the pad byte of an odd chunk
+  }
+  return false;
+}
+
+}  // namespace vnt
