@@ -32,10 +32,10 @@ test-plain: build
 test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
-# The package reader, the BMP reader, the INI parser, the object file reader
-# and the HTTP response reader under libFuzzer for a bounded time each,
-# starting from a package that vntpack writes, a small BMP, a small INI text,
-# three object files and a small response.
+# The package reader, the BMP reader, the INI parser, the object file reader,
+# the HTTP response reader and the WAV reader under libFuzzer for a bounded
+# time each, starting from a package that vntpack writes, a small BMP, a small
+# INI text, three object files, a small response and a small WAV.
 fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR)
@@ -62,6 +62,11 @@ fuzz: build
 	printf '\050\007HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello' > $(FUZZ_DIR)/http-corpus/response
 	./$(FUZZ_DIR)/tests/fuzz/http_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  $(FUZZ_DIR)/http-corpus
+	rm -rf $(FUZZ_DIR)/wav-corpus && mkdir -p $(FUZZ_DIR)/wav-corpus
+	printf 'RIFF\054\0\0\0WAVEfmt \020\0\0\0\001\0\001\0\042\126\0\0\104\254\0\0\002\0\020\0data\010\0\0\0\0\0\350\003\030\374\377\177' \
+	  > $(FUZZ_DIR)/wav-corpus/tone.wav
+	./$(FUZZ_DIR)/tests/fuzz/wav_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(FUZZ_DIR)/wav-corpus
 
 test: test-plain test-sanitize fuzz
 

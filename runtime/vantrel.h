@@ -43,6 +43,7 @@
 #include "text/dyn_string.h"
 #include "text/error_codes.h"
 #include "path/find_path.h"
+#include "sound/movie_commands.h"
 #include "sound/sound_commands.h"
 #include "text/math_commands.h"
 #include "text/string_commands.h"

@@ -21,6 +21,14 @@ struct Voice {
 };
 
 std::mutex voiceLock;
+
+// The streaming voice: a queue of stereo frames (under the same lock).
+struct Stream {
+  bool open = false;
+  std::vector<int16_t> queue;  // interleaved stereo
+  size_t head = 0;             // samples of the queue already played
+  uint64_t played = 0;         // frames
+} stream;
 std::vector<Voice>& Voices() {
   static std::vector<Voice> voices(static_cast<size_t>(kSoundSlotCount) * kChannelsPerSlot);
   return voices;
@@ -112,10 +120,50 @@ void MixVoices(int16_t* stereo, int frames) {
       }
     }
   }
+  {
+    std::lock_guard<std::mutex> guard(voiceLock);
+    if (stream.open) {
+      const size_t available = (stream.queue.size() - stream.head) / 2;
+      const size_t count = std::min(static_cast<size_t>(frames), available);
+      for (size_t i = 0; i < 2 * count; ++i) sums[i] += stream.queue[stream.head + i];
+      stream.head += 2 * count;
+      stream.played += count;
+      if (stream.head > 65536 && stream.head * 2 > stream.queue.size()) {
+        stream.queue.erase(stream.queue.begin(), stream.queue.begin() + static_cast<long>(stream.head));
+        stream.head = 0;
+      }
+    }
+  }
   for (size_t i = 0; i < sums.size(); ++i) {
     const int32_t mixed = stereo[i] + sums[i];
     stereo[i] = static_cast<int16_t>(std::clamp(mixed, -32768, 32767));
   }
+}
+
+void OpenStream() {
+  std::lock_guard<std::mutex> guard(voiceLock);
+  stream = Stream{};
+  stream.open = true;
+}
+
+void CloseStream() {
+  std::lock_guard<std::mutex> guard(voiceLock);
+  stream = Stream{};
+}
+
+void PushStream(const int16_t* stereo, size_t frames) {
+  std::lock_guard<std::mutex> guard(voiceLock);
+  if (stream.open) stream.queue.insert(stream.queue.end(), stereo, stereo + 2 * frames);
+}
+
+uint64_t StreamPlayedFrames() {
+  std::lock_guard<std::mutex> guard(voiceLock);
+  return stream.played;
+}
+
+size_t StreamQueuedFrames() {
+  std::lock_guard<std::mutex> guard(voiceLock);
+  return (stream.queue.size() - stream.head) / 2;
 }
 
 }  // namespace vnt

@@ -65,4 +65,13 @@ VoiceSettings VoiceSettingsOf(int slot, int channel);
 // Adds every playing voice to a buffer of 16-bit stereo frames, saturating.
 void MixVoices(int16_t* stereo, int frames);
 
+// The streaming voice (a movie's sound): 16-bit stereo frames at the device
+// rate queued by the program thread and played at full volume.
+void OpenStream();
+void CloseStream();
+void PushStream(const int16_t* stereo, size_t frames);
+// Frames played since the stream was opened, and frames still queued.
+uint64_t StreamPlayedFrames();
+size_t StreamQueuedFrames();
+
 }  // namespace vnt
