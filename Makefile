@@ -83,6 +83,7 @@ bench: build
 	./$(BUILD_DIR)/bench/object_load_bench
 	./$(BUILD_DIR)/bench/ray_hit_bench
 	./$(BUILD_DIR)/bench/http_bench
+	SDL_AUDIODRIVER=dummy ./$(BUILD_DIR)/bench/sound_bench
 	@echo "Frame pacing, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/frame_pacing_bench
 	@echo "Frame pacing, under Xvfb:"

@@ -1,6 +1,7 @@
 #include "sound/sound_commands.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "sound/sound_state.h"
 #include "sound/wav_reader.h"
@@ -16,19 +17,40 @@ bool Ready() { return soundState != nullptr && soundState->deviceOpen && soundSl
 std::shared_ptr<const SoundData> LoadSamples(const DynString& name) {
   DynString resolved;
   ResolveFile(packages[0], name, resolved, true);
-  std::vector<uint8_t> bytes;
-  if (resolved.length == 0 || !ReadWholeFile(resolved, bytes)) return nullptr;
-  PcmSound pcm;
-  if (!ReadWav(bytes.data(), bytes.size(), pcm)) return nullptr;
+  FileReader reader;
+  if (resolved.length == 0 || !OpenReader(reader, resolved)) return nullptr;
+  // The file is read into the sample buffer itself: plain 16-bit data then
+  // only moves to its front, with no second buffer.
   auto data = std::make_shared<SoundData>();
-  data->channels = pcm.channels;
-  // Converted once to the device's rate: the sound plays at its own pitch.
-  if (pcm.rate == platform::kAudioRate) {
-    data->samples = std::move(pcm.samples);
-  } else if (!platform::ResampleAudio(pcm.samples, pcm.channels, pcm.rate, platform::kAudioRate, data->samples)) {
-    return nullptr;
+  std::vector<int16_t>& words = data->samples;
+  const size_t size = static_cast<size_t>(reader.size);
+  words.resize((size + 1) / 2);
+  size_t got = 0;
+  const bool read = ReadBytes(reader, words.data(), size, &got) && got == size;
+  CloseReader(reader);
+  if (!read) return nullptr;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(words.data());
+  WavLayout layout;
+  if (!FindWavData(bytes, size, layout)) return nullptr;
+  int rate = static_cast<int>(layout.rate);
+  if (layout.tag == 1 && layout.bits == 16 && layout.channels <= 2) {
+    data->channels = layout.channels;
+    const size_t samples = layout.frames * layout.channels;
+    std::memmove(words.data(), bytes + layout.dataOffset, samples * 2);
+    words.resize(samples);
+  } else {
+    PcmSound pcm;
+    if (!ReadWav(bytes, size, pcm)) return nullptr;
+    data->channels = pcm.channels;
+    words = std::move(pcm.samples);
   }
-  if (data->samples.empty()) return nullptr;
+  // Converted once to the device's rate: the sound plays at its own pitch.
+  if (rate != platform::kAudioRate) {
+    std::vector<int16_t> converted;
+    if (!platform::ResampleAudio(words, data->channels, rate, platform::kAudioRate, converted)) return nullptr;
+    words = std::move(converted);
+  }
+  if (words.empty()) return nullptr;
   return data;
 }
 

@@ -33,13 +33,11 @@ int16_t Sample(const uint8_t* p, int bits, bool isFloat) {
 
 }  // namespace
 
-bool ReadWav(const uint8_t* data, size_t size, PcmSound& sound) {
-  sound = PcmSound{};
+bool FindWavData(const uint8_t* data, size_t size, WavLayout& layout) {
+  layout = WavLayout{};
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;
   size_t at = 12;
   bool haveFormat = false;
-  uint16_t tag = 0, channels = 0, blockAlign = 0, bits = 0;
-  uint32_t rate = 0;
   while (size - at >= 8) {
     const uint8_t* header = data + at;
     const uint32_t chunkSize = U32(header + 4);
@@ -48,42 +46,50 @@ bool ReadWav(const uint8_t* data, size_t size, PcmSound& sound) {
     const uint8_t* body = data + at;
     if (std::memcmp(header, "fmt ", 4) == 0) {
       if (chunkSize < 16) return false;
-      tag = U16(body);
-      channels = U16(body + 2);
-      rate = U32(body + 4);
-      blockAlign = U16(body + 12);
-      bits = U16(body + 14);
-      if (tag == kTagExtensible) {
+      layout.tag = U16(body);
+      layout.channels = U16(body + 2);
+      layout.rate = U32(body + 4);
+      layout.blockAlign = U16(body + 12);
+      layout.bits = U16(body + 14);
+      if (layout.tag == kTagExtensible) {
         if (chunkSize < 26) return false;
-        tag = U16(body + 24);  // the sub-format's first two bytes are its tag
+        layout.tag = U16(body + 24);  // the sub-format's first two bytes are its tag
       }
       haveFormat = true;
     } else if (std::memcmp(header, "data", 4) == 0) {
       if (!haveFormat) return false;
-      const bool isFloat = tag == kTagFloat;
-      const bool pcm = tag == kTagPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-      if (!(pcm || (isFloat && bits == 32))) return false;
-      if (channels == 0 || rate == 0 || rate > kHighestRate) return false;
-      const int bytesPerSample = bits / 8;
-      if (blockAlign != channels * bytesPerSample) return false;
-      const size_t frames = chunkSize / blockAlign;
-      if (frames == 0) return false;
-      sound.channels = channels >= 2 ? 2 : 1;
-      sound.rate = static_cast<int>(rate);
-      sound.samples.resize(frames * static_cast<size_t>(sound.channels));
-      for (size_t f = 0; f < frames; ++f) {
-        const uint8_t* frame = body + f * blockAlign;
-        for (int c = 0; c < sound.channels; ++c) {
-          sound.samples[f * static_cast<size_t>(sound.channels) + static_cast<size_t>(c)] =
-              Sample(frame + c * bytesPerSample, bits, isFloat);
-        }
-      }
-      return true;
+      const uint16_t bits = layout.bits;
+      const bool pcm = layout.tag == kTagPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+      if (!(pcm || (layout.tag == kTagFloat && bits == 32))) return false;
+      if (layout.channels == 0 || layout.rate == 0 || layout.rate > kHighestRate) return false;
+      if (layout.blockAlign != layout.channels * (bits / 8)) return false;
+      layout.dataOffset = at;
+      layout.frames = chunkSize / layout.blockAlign;
+      return layout.frames > 0;
     }
     at += chunkSize;
     if ((chunkSize & 1) != 0 && at < size) ++at;  // the pad byte of an odd chunk
   }
   return false;
+}
+
+bool ReadWav(const uint8_t* data, size_t size, PcmSound& sound) {
+  sound = PcmSound{};
+  WavLayout layout;
+  if (!FindWavData(data, size, layout)) return false;
+  const bool isFloat = layout.tag == kTagFloat;
+  const int bytesPerSample = layout.bits / 8;
+  sound.channels = layout.channels >= 2 ? 2 : 1;
+  sound.rate = static_cast<int>(layout.rate);
+  sound.samples.resize(layout.frames * static_cast<size_t>(sound.channels));
+  for (size_t f = 0; f < layout.frames; ++f) {
+    const uint8_t* frame = data + layout.dataOffset + f * layout.blockAlign;
+    for (int c = 0; c < sound.channels; ++c) {
+      sound.samples[f * static_cast<size_t>(sound.channels) + static_cast<size_t>(c)] =
+          Sample(frame + c * bytesPerSample, layout.bits, isFloat);
+    }
+  }
+  return true;
 }
 
 }  // namespace vnt

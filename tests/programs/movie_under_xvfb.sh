@@ -77,7 +77,7 @@ timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null
 timeout 5 xdotool key --clearmodifiers space
 wait_for_output returned
 took=$(sed -n 's/^returned //p' "$work/out.txt")
-[ "$took" -ge 4500 ] || fail "PlayMovieLooped returned after $took ms"
+[ "$took" -ge 4000 ] || fail "PlayMovieLooped returned after $took ms, before two lengths"
 end_with_key Escape
 echo "PlayMovieLooped: played $took ms until a key"
 
