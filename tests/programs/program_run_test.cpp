@@ -184,6 +184,20 @@ TEST(ProgramRun, ExclusiveMouseWithoutRelativeModeRunsOn) {
 
 // OpenAndQuit ends the program through the shutdown and hands the target,
 // whole, to xdg-open (here a stub first on PATH that writes what it got).
+// Without a sound device the program runs on: one line says why, the run ends well.
+TEST(ProgramRun, NoSoundDeviceRunsOnSilently) {
+  const std::string dir = vnt::test::MakeTempDirectory("nosound-");
+  const auto result = RunProgram(INPUT_READS_PROGRAM, {},
+                                 {{"TMPDIR", dir}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"},
+                                  {"SDL_AUDIODRIVER", "no-such-driver"}, {"FRAMES", "5"}},
+                                 dir);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("ready"), std::string::npos) << result.out;
+  EXPECT_NE(result.err.find("No sound device"), std::string::npos) << result.err;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(ProgramRun, OpenAndQuitHandsTheTargetToXdgOpen) {
   const std::string dir = vnt::test::MakeTempDirectory("open-");
   std::filesystem::create_directories(dir + "/bin");
