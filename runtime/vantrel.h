@@ -6,6 +6,7 @@
 #include "core/debug_hooks.h"
 #include "core/frame_loop.h"
 #include "core/gl_window.h"
+#include "core/modal_waits.h"
 #include "core/program_end.h"
 #include "core/program_interface.h"
 #include "core/project_settings.h"

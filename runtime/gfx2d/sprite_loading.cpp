@@ -119,24 +119,19 @@ void SetFont(Int f) {
   if (engine != nullptr) engine->currentFont = std::clamp<Int>(f, 0, kFontCount - 1);
 }
 
-void LoadBackground(const DynString& name) {
-  errorCode = 0;
-  if (engine == nullptr) return;
-  BackgroundImage& set = engine->backgrounds[0];
-  set.Clear(engine->glReady != 0);
-  PixelImage image;
-  if (!LoadImageFile(name, engine->colorKey, image)) {
-    SetErrorCode(kErrorNoSuchFile);
-    ClearScreen(0);
-    return;
-  }
+namespace vnt {
+
+void PutImageInBackground(int set, const PixelImage& image) {
+  if (engine == nullptr || set < 0 || set >= kBackgroundSetCount) return;
+  BackgroundImage& target = engine->backgrounds[set];
+  target.Clear(engine->glReady != 0);
   if (engine->glReady == 0) return;
   const int tile = std::min(MaxTextureSize(), kBackgroundTileLimit);
   // At most 8 x 8 tiles: a larger image is cut off at the grid's edge.
-  set.columns = std::min(kBackgroundGrid, (image.width + tile - 1) / tile);
-  set.rows = std::min(kBackgroundGrid, (image.height + tile - 1) / tile);
-  for (int row = 0; row < set.rows; ++row) {
-    for (int column = 0; column < set.columns; ++column) {
+  target.columns = std::min(kBackgroundGrid, (image.width + tile - 1) / tile);
+  target.rows = std::min(kBackgroundGrid, (image.height + tile - 1) / tile);
+  for (int row = 0; row < target.rows; ++row) {
+    for (int column = 0; column < target.columns; ++column) {
       BackgroundTile t;
       const int x = column * tile, y = row * tile;
       t.width = std::min(tile, image.width - x);
@@ -146,9 +141,25 @@ void LoadBackground(const DynString& name) {
       const UploadedSize size = UploadImage(image, x, y, t.width, t.height, t.texture, nullptr, false, false);
       t.textureWidth = size.textureWidth;
       t.textureHeight = size.textureHeight;
-      set.tiles.push_back(t);
+      target.tiles.push_back(t);
     }
   }
   engine->boundSprite = -1;
+}
+
+}  // namespace vnt
+
+void LoadBackground(const DynString& name) {
+  errorCode = 0;
+  if (engine == nullptr) return;
+  engine->backgrounds[0].Clear(engine->glReady != 0);
+  PixelImage image;
+  if (!LoadImageFile(name, engine->colorKey, image)) {
+    SetErrorCode(kErrorNoSuchFile);
+    ClearScreen(0);
+    return;
+  }
+  if (engine->glReady == 0) return;
+  PutImageInBackground(0, image);
   DrawBackground(*engine, 0);
 }

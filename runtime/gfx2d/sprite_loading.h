@@ -11,6 +11,8 @@ namespace vnt {
 // then JPEG. The colour key applies to BMP and three-channel PNG images; -1
 // for none. False when the name does not open or no decoder accepts it.
 bool LoadImageFile(const DynString& name, int64_t colorKey, PixelImage& image);
+// The image as background set `set` (tiles of textures), not drawn.
+void PutImageInBackground(int set, const PixelImage& image);
 // Uploads an image into a slot and records its sizes.
 void PutImageInSlot(int slot, const PixelImage& image, bool normalMap);
 // Puts the built-in font image into font slot f and, at start-up, loads
