@@ -5,9 +5,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "core/engine.h"
+#include "core/modal_waits.h"
 #include "core/timer.h"
 #include "input/input_commands.h"
 #include "input/input_state.h"
@@ -209,6 +211,43 @@ TEST(JoystickCount, ElevenAttachedGiveTen) {
   delete inputState;
   inputState = nullptr;
   while (SDL_NumJoysticks() > 0) SDL_JoystickDetachVirtual(0);
+}
+
+}  // namespace
+
+namespace {
+
+// How long WaitForInput takes with the joysticks as they are.
+double WaitMs() {
+  const Num start = GetRunTime();
+  WaitForInput();
+  return GetRunTime() - start;
+}
+
+// A small axis lets all 15 passes run (5 ms of sleep each); a larger one, a
+// button or a hat ends the wait at its first pass.
+TEST_F(Joysticks, WaitForInputSeesAxesButtonsAndHats) {
+  SDL_JoystickSetVirtualAxis(pad_, 0, static_cast<Sint16>(0.05 * 32767));
+  vnt::PollInput();
+  EXPECT_GE(WaitMs(), 75.0) << "0.05 is below the threshold";
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    std::function<void()> reset;
+  };
+  const Case cases[] = {
+      {"axis 0.2", [this] { SDL_JoystickSetVirtualAxis(pad_, 0, static_cast<Sint16>(0.2 * 32767)); },
+       [this] { SDL_JoystickSetVirtualAxis(pad_, 0, 0); }},
+      {"a button", [this] { SDL_JoystickSetVirtualButton(stick_, 3, 1); },
+       [this] { SDL_JoystickSetVirtualButton(stick_, 3, 0); }},
+      {"a hat", [this] { SDL_JoystickSetVirtualHat(pad_, 0, SDL_HAT_LEFT); },
+       [this] { SDL_JoystickSetVirtualHat(pad_, 0, SDL_HAT_CENTERED); }},
+  };
+  for (const Case& c : cases) {
+    c.set();
+    EXPECT_LT(WaitMs(), 50.0) << c.name << " ends the wait at its first pass";
+    c.reset();
+  }
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ void ProgramMain() {
     char line[64];
     std::snprintf(line, sizeof line, "num %g", value);
     Say(line);
+  } else if (mode == "music") {
+    PlayMusic(std::getenv("MUSIC"), 1);
+    WaitForKey();
+    Say("key");
   } else if (mode == "fade") {
     FadeToBackground(std::getenv("IMAGE"), 3000);
     Say("faded " + std::to_string(errorCode));

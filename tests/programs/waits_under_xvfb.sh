@@ -157,3 +157,31 @@ wait_for_output faded
 [ "$(value faded)" = "0" ] || fail "FadeToBackground set errorCode $(value faded)"
 end_with_key Escape
 echo "FadeToBackground: $middle halfway"
+
+# Looping music shorter than a second keeps restarting during WaitForKey.
+ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=1000:sample_rate=22050:duration=0.2" "$work/short.wav" ||
+  fail "ffmpeg could not make the music"
+export MUSIC="$work/short.wav" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/music.raw"
+run music
+sleep 2
+press k
+wait_for_output key
+end_with_key Escape
+python3 - "$work/music.raw" <<'PY' || fail "the music did not keep restarting during WaitForKey"
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+left = struct.unpack('<%dh' % (len(data) // 2), data[:len(data) // 2 * 2])[0::2]
+starts, quiet = [], 10**9
+for i, s in enumerate(left):
+    if abs(s) > 1000:
+        if quiet > 2205: starts.append(i)
+        quiet = 0
+    else:
+        quiet += 1
+gaps = [(b - a) / 22050 for a, b in zip(starts, starts[1:])]
+print("music started %d times, %s s apart" % (len(starts), ", ".join("%.2f" % g for g in gaps)))
+sys.exit(0 if len(starts) >= 3 and all(abs(g - 0.5) < 0.08 for g in gaps) else 1)
+PY
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+echo "music kept restarting during WaitForKey"
+
