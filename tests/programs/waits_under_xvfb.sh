@@ -107,13 +107,17 @@ echo "WaitForMouseClick: after the release ($(value click) ms)"
 # The line editor and the numbers typed into it.
 run text
 sleep 0.3
-import -window "$window" "$work/shot0.png"
-sleep 0.45
-import -window "$window" "$work/shot1.png"
 pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
-[ "$(pixel "$work/shot0.png" 50 50)" = "255,0,0" ] || fail "the earlier drawing is gone: $(pixel "$work/shot0.png" 50 50)"
-text_changes=$(compare -metric AE "$work/shot0.png" "$work/shot1.png" null: 2>&1)
-[ "$text_changes" != "0" ] || fail "the cursor did not blink"
+# Screenshots over about 1.5 s: the cursor shows both states among them
+# (it turns every 21 frames without typing, whatever the frame rate).
+blinked=""
+for i in $(seq 0 7); do
+  import -window "$window" "$work/shot$i.png"
+  [ "$(pixel "$work/shot$i.png" 50 50)" = "255,0,0" ] || fail "the earlier drawing is gone: $(pixel "$work/shot$i.png" 50 50)"
+  [ "$i" -gt 0 ] && [ "$(compare -metric AE "$work/shot0.png" "$work/shot$i.png" null: 2>&1)" != "0" ] && blinked=yes
+  sleep 0.2
+done
+[ -n "$blinked" ] || fail "the cursor did not blink"
 press c BackSpace BackSpace Return
 wait_for_output text
 [ "$(value text)" = "[a]" ] || fail "InputText gave $(value text)"
