@@ -28,6 +28,7 @@
 #include "gfx3d/shaders.h"
 #include "input/input_commands.h"
 #include "net/http_download.h"
+#include "net/net_session.h"
 #include "net/sockets.h"
 #include "system/directory_listing.h"
 #include "system/file_channels.h"

@@ -1,20 +1,35 @@
-// State of the client-server message session: the sockets, the player
-// records and the worker thread that serves them, behind one lock.
+// A client-server message session: one machine hosts on a TCP port, others
+// join; every machine creates named players whose ids the host gives out,
+// and players send texts to one player or to all. All socket work happens on
+// the session's own thread, which waits in poll() and is woken by the
+// commands; commands that need an answer wait on a condition variable.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/types.h"
+#include "net/session_host.h"
+#include "net/session_protocol.h"
+#include "text/dyn_string.h"
 
 namespace vnt {
 
-constexpr Int kFirstPlayerId = 101;
+constexpr Int kDefaultSessionPort = 27910;
+constexpr size_t kMaxJoinedMachines = 128;  // besides the host's own connection
 
-struct PlayerRecord {
-  Int id = 0;
-  int socket = -1;
+struct LocalPlayer {
+  int32_t id = -2;  // -2 created, -4 join sent, else the id the host gave
+  bool query = false;
+  std::string name;
+  std::deque<Packet> inbox;
 };
 
 class NetSession {
@@ -24,22 +39,87 @@ class NetSession {
   NetSession(const NetSession&) = delete;
   NetSession& operator=(const NetSession&) = delete;
 
-  // Stops the session thread (polling every 50 ms until it reports stopped),
-  // closes both sockets and returns to the initial state.
+  Int Host(Int port);
+  Int Join(const DynString& host, Int port);
+  // 0, or -1 when the socket layer was not started.
+  Int End();
+  bool Active();
+  void SetJoinable(bool joinable);
+  Int AddPlayer(const DynString& name);
+  Int RemovePlayer(Int id);
+  Int Send(Int from, Int to, const DynString& text);
+  DynString Receive(Int id);
+  Int LastSender();
+  Int PlayerCount();
+  Int PlayerIdAt(Int index);
+  DynString PlayerName(Int id);
+  Int TakeDeparted();
+  // At shutdown: every local player with an id leaves, then the session ends.
   void Close();
 
-  std::mutex lock;
-  Int nextPlayerId = kFirstPlayerId;
-  int listenSocket = -1;
-  int serverSocket = -1;
-  std::vector<PlayerRecord> players;
-  std::atomic<bool> threadRunning{false};
-  std::atomic<bool> stopRequested{false};
-
  private:
-  void Reset();
+  struct Connection {
+    int id;      // the number the host table knows it by
+    Int slot;
+    bool own;    // the host's loop-back connection to itself
+    PacketReader reader;
+  };
+
+  Int Reset(bool freePlayers);
+  void StartThread();
+  void Run();
+  bool SendOnServer(const std::string& bytes);
+  // A query: sends the request and waits up to 5 s for the host's reply.
+  bool Ask(uint8_t kind, const std::string& payload, Packet& reply);
+  bool EnsureQueryPlayer();
+  // Steps of the thread.
+  void SendPendingJoins();
+  bool ReadServer();
+  void AcceptMachine();
+  bool ReadClient(Connection& c, std::vector<Outgoing>& out);
+  void FromHost(const Packet& p);  // what the host sent this machine
+  void Deliver(std::vector<Outgoing>& out);
+  bool Wait(const std::function<bool()>& done);
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  std::mutex sendLock_;  // one packet at a time on the server socket
+  bool isHost_ = false;
+  bool running_ = false;
+  bool stopRequested_ = true;
+  bool acceptJoins_ = true;
+  bool netStarted_ = false;  // this session holds one start of the socket layer
+  int32_t queryId_ = 0;
+  Int listenSlot_ = -1;
+  Int serverSlot_ = -1;
+  Int lastSender_ = 0;
+  std::list<LocalPlayer> players_;
+  std::deque<Packet> replies_;
+  SessionHostTable table_;
+  std::thread thread_;
+  int wake_ = -1;
+  // The session thread's own.
+  std::vector<Connection> clients_;
+  PacketReader serverReader_;
+  int nextConnection_ = 1;
 };
 
 extern NetSession* netSession;
 
 }  // namespace vnt
+
+// The commands, on the process's session.
+Int SessionHost(Int port);
+Int SessionJoin(const DynString& host, Int port);
+Int SessionEnd();
+Int SessionIsActive();
+void SessionSetJoinable(Int joinable);
+Int SessionAddPlayer(const DynString& name);
+Int SessionRemovePlayer(Int id);
+Int SessionSend(Int from, Int to, const DynString& text);
+DynString SessionReceive(Int id);
+Int SessionLastSender();
+Int SessionPlayerCount();
+Int SessionPlayerIdAt(Int index);
+DynString SessionPlayerName(Int id);
+Int SessionTakeDeparted();

@@ -252,6 +252,13 @@ int SlotPort(Int slot) {
   return socket < 0 ? -1 : platform::LocalPortOf(socket);
 }
 
+int SlotPeerPort(Int slot) {
+  const int socket = SocketOf(slot, -1);
+  return socket < 0 ? -1 : platform::PeerPortOf(socket);
+}
+
+int SlotDescriptor(Int slot) { return SocketOf(slot, -1); }
+
 }  // namespace vnt
 
 using namespace vnt;

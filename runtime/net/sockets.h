@@ -55,6 +55,10 @@ int64_t ReceiveExact(Int slot, void* buffer, size_t size);
 int64_t SendAll(Int slot, const void* data, size_t size);
 // The local port of a slot's socket, or -1.
 int SlotPort(Int slot);
+// The port of a connected slot's peer, or -1.
+int SlotPeerPort(Int slot);
+// The platform descriptor of a slot (for waiting on several), or -1.
+int SlotDescriptor(Int slot);
 // The time limit of connects and waits: 30000 for values below 1 or above 30000.
 int ClampTimeLimit(Int timeoutMs);
 

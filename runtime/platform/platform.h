@@ -261,6 +261,18 @@ bool LookUpHost(const std::string& name, uint32_t& address, int& error);
 std::vector<uint32_t> LocalIPv4Addresses();
 // Closes the other end's connection with a reset (lingering on, time 0).
 void ResetAndCloseSocket(int socket);
+// The port of the peer of a connected socket, or -1.
+int PeerPortOf(int socket);
+// TCP keep-alive: probes after 5 s of silence, 1 s apart, 5 of them.
+void EnableKeepAlive(int socket);
+// Waits until one of the descriptors can be read (a hang-up or error counts),
+// up to `timeoutMs` (-1: no limit); `ready` tells which. False on a failure.
+bool WaitForAnyReadable(const std::vector<int>& descriptors, std::vector<bool>& ready, int timeoutMs);
+// A descriptor other threads can make readable to wake a wait, or -1.
+int CreateWakeEvent();
+void SignalWakeEvent(int event);
+void ClearWakeEvent(int event);
+void CloseWakeEvent(int event);
 }  // namespace vnt::platform
 
 namespace vnt::platform {

@@ -5,6 +5,8 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <netinet/tcp.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -244,6 +246,57 @@ std::vector<uint32_t> LocalIPv4Addresses() {
   }
   freeifaddrs(list);
   return addresses;
+}
+
+int PeerPortOf(int socket) {
+  sockaddr_in a{};
+  socklen_t length = sizeof a;
+  if (getpeername(socket, reinterpret_cast<sockaddr*>(&a), &length) != 0) return -1;
+  return ntohs(a.sin_port);
+}
+
+void EnableKeepAlive(int socket) {
+  const int on = 1, idle = 5, interval = 1, probes = 5;
+  setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+  setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+  setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+}
+
+bool WaitForAnyReadable(const std::vector<int>& descriptors, std::vector<bool>& ready, int timeoutMs) {
+  std::vector<pollfd> polled(descriptors.size());
+  for (size_t i = 0; i < descriptors.size(); ++i) {
+    polled[i].fd = descriptors[i];
+    polled[i].events = POLLIN;
+  }
+  ready.assign(descriptors.size(), false);
+  for (;;) {
+    const int r = poll(polled.data(), polled.size(), timeoutMs);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    for (size_t i = 0; i < polled.size(); ++i) ready[i] = polled[i].revents != 0;
+    return true;
+  }
+}
+
+int CreateWakeEvent() { return eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
+
+void SignalWakeEvent(int event) {
+  if (event < 0) return;
+  const uint64_t one = 1;
+  ssize_t written = write(event, &one, sizeof one);
+  (void)written;  // a full counter already wakes the wait
+}
+
+void ClearWakeEvent(int event) {
+  if (event < 0) return;
+  uint64_t count = 0;
+  ssize_t got = read(event, &count, sizeof count);
+  (void)got;  // nothing pending is fine
+}
+
+void CloseWakeEvent(int event) {
+  if (event >= 0) close(event);
 }
 
 }  // namespace vnt::platform
