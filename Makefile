@@ -33,9 +33,10 @@ test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 # The package reader, the BMP reader, the INI parser, the object file reader,
-# the HTTP response reader and the WAV reader under libFuzzer for a bounded
-# time each, starting from a package that vntpack writes, a small BMP, a small
-# INI text, three object files, a small response and a small WAV.
+# the HTTP response reader, the WAV reader and the session host's packet
+# handling under libFuzzer for a bounded time each, starting from a package
+# that vntpack writes, a small BMP, a small INI text, three object files, a
+# small response, a small WAV and a few session packets.
 fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR)
@@ -67,6 +68,11 @@ fuzz: build
 	  > $(FUZZ_DIR)/wav-corpus/tone.wav
 	./$(FUZZ_DIR)/tests/fuzz/wav_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  $(FUZZ_DIR)/wav-corpus
+	rm -rf $(FUZZ_DIR)/session-corpus && mkdir -p $(FUZZ_DIR)/session-corpus
+	printf '\003\150\000\000\000\000\001\000\003\003\000\145\000\101\000hey\145\000\000\000\000\145\000' \
+	  > $(FUZZ_DIR)/session-corpus/packets
+	./$(FUZZ_DIR)/tests/fuzz/session_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(FUZZ_DIR)/session-corpus
 
 test: test-plain test-sanitize fuzz
 
@@ -84,6 +90,7 @@ bench: build
 	./$(BUILD_DIR)/bench/ray_hit_bench
 	./$(BUILD_DIR)/bench/http_bench
 	SDL_AUDIODRIVER=dummy ./$(BUILD_DIR)/bench/sound_bench
+	./$(BUILD_DIR)/bench/session_bench
 	@echo "Frame pacing, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/frame_pacing_bench
 	@echo "Frame pacing, under Xvfb:"

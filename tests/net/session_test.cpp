@@ -3,6 +3,8 @@
 // protocol byte by byte.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -235,6 +237,39 @@ TEST_F(Sessions, HostEndsJoinsRefusedAndTheProgramsOwnSockets) {
   const auto before = std::chrono::steady_clock::now();
   EXPECT_EQ(extra.Join("127.0.0.1", port_), 0) << "the 129th machine";
   EXPECT_LT(std::chrono::steady_clock::now() - before, 1s) << "at once";
+}
+
+// A host process that dies without a word: its clients notice within a second.
+TEST_F(Sessions, AKilledHostEndsItsClients) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    setenv("PORT", std::to_string(port_).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("VANTREL_NO_DIALOGS", "1", 1);
+    execl(SESSION_HOST_PROGRAM, SESSION_HOST_PROGRAM, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string line;
+  char c;
+  while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+  close(out[0]);
+  ASSERT_EQ(line, "hosting 1");
+  NetSession client;
+  ASSERT_EQ(client.Join("127.0.0.1", port_), 1);
+  EXPECT_GT(client.AddPlayer("survivor"), 0);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    ended = !client.Active();
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(ended) << "the client's session ends within a second of the host's death";
 }
 
 TEST_F(Sessions, RawPeersStayInStep) {
