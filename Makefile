@@ -8,7 +8,7 @@ FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 20
 JOBS         ?= $(shell nproc)
 
-.PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz bench clean
+.PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz bench clean examples update-references
 
 all: build
 
@@ -23,8 +23,15 @@ build-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTREL_SANITIZE=ON
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
+# `make run EXAMPLE=name` runs one of the examples instead of the demo.
 run: build
-	@./scripts/run-demo.sh $(BUILD_DIR)/program/vantrel_demo
+	@./scripts/run-demo.sh $(if $(EXAMPLE),$(BUILD_DIR)/examples/$(EXAMPLE),$(BUILD_DIR)/program/vantrel_demo)
+
+examples: build
+
+# Rewrites the reference pictures of the picture tests from fresh runs (on purpose only).
+update-references: build
+	VANTREL_UPDATE_REFERENCES=1 ctest --test-dir $(BUILD_DIR) -L picture --output-on-failure
 
 test-plain: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

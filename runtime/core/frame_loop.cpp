@@ -6,6 +6,7 @@
 #include "core/gl_window.h"
 #include "core/program_end.h"
 #include "core/project_settings.h"
+#include "core/recorded_run.h"
 #include "core/timer.h"
 #include "gfx3d/scene3d.h"
 #include "gfx3d/shaders.h"
@@ -91,6 +92,10 @@ Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
   Num now;
   for (;;) {
     PumpMessages(engine, hook);
+    if (FixedFrameClock()) {  // a recorded run: frames follow each other at once
+      now = GetRunTime();
+      break;
+    }
     now = GetRunTime();
     const Num remaining = engine.frameDeadline - now;
     if (remaining > 7.0) {
@@ -152,6 +157,7 @@ intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t w
 void PresentFrame() {
   using namespace vnt;
   if (engine == nullptr) return;
+  FramePresenting();
   if (activateRequest != 0) BringBackWindow();
 
   prevFrameStart = lastFrameStart;

@@ -8,6 +8,7 @@
 #include "core/gl_window.h"
 #include "core/program_interface.h"
 #include "core/project_settings.h"
+#include "core/recorded_run.h"
 #include "core/timer.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"
@@ -65,6 +66,7 @@ Int InitEngine(Int showCommand, const DynString& title) {
   DeleteErrorLog();
   autoPause = true;
   InitTimer();
+  StartRecordedRun();
   AppendErrorLog("Init GFX");
 
   engine = new OpenGLZezazaza();
@@ -77,7 +79,8 @@ Int InitEngine(Int showCommand, const DynString& title) {
   platform::SetWindowCaption(engine->window, title.CStr());
   pauseCaption = title;
 
-  SeedRandom(NumToInt(GetProgramTime()));
+  Int seed = 0;
+  SeedRandom(RecordedSeed(seed) ? seed : NumToInt(GetProgramTime()));
 
   CreateSiblingSingletons();
 

@@ -358,6 +358,9 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
     renewed = GenerateNormals(mesh, scene.normalMode == 2, true);
   } else if (mode == kShadows) {
     renewed = GenerateNormals(mesh, false, false);
+  } else if (scene.lightMask != 0 && scene.normalMode != 0) {
+    // A lit mesh whose file carried no normals gets them as the normal mode says.
+    renewed = GenerateNormals(mesh, scene.normalMode == 2, false);
   }
   if (renewed || mesh.working.empty()) {
     mesh.Triangulate();
