@@ -6,36 +6,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "frame_budget.h"
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/sprite_loading.h"
 #include "vantrel.h"
 
-namespace {
-
-constexpr Num kFrameBudgetMs = 1000.0 / 60.0;
-
-Num MeanFrameMs(int count, const std::function<void(int)>& draw) {
-  PresentFrame();
-  const Num start = GetRunTime();
-  const int frames = 20;
-  for (int f = 0; f < frames; ++f) {
-    for (int i = 0; i < count; ++i) draw(i);
-    PresentFrame();
-  }
-  return (GetRunTime() - start) / frames;
-}
-
-// `start` and `finest` in calls of `draw`: the first count tried, the smallest step.
-int MostPerFrame(const std::function<void(int)>& draw, int start = 64, int finest = 16) {
-  int count = start;
-  while (MeanFrameMs(count * 2, draw) <= kFrameBudgetMs && count < (1 << 22)) count *= 2;
-  for (int step = count / 2; step >= finest; step /= 2) {
-    if (MeanFrameMs(count + step, draw) <= kFrameBudgetMs) count += step;
-  }
-  return count;
-}
-
-}  // namespace
+using vnt::bench::MostPerFrame;
 
 void ProgramMain() {
   LimitFrameRate(0);

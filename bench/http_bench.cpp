@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "net/http_download.h"
+#include "support/loopback.h"
 #include "system/file_reader.h"
 
 namespace {
@@ -27,17 +28,7 @@ class BodyServer {
     const std::string header = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n";
     response_.assign(header.begin(), header.end());
     response_.resize(header.size() + kBody, 'v');
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(0x7F000001);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 8);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = vnt::test::LoopbackListen(port_);
     std::thread([this] {
       for (;;) {
         const int fd = accept(listener_, nullptr, nullptr);
@@ -85,12 +76,7 @@ void BareSocketRead(benchmark::State& state) {
   const int port = Server().Port();
   std::vector<char> buffer(65536);
   for (auto _ : state) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(0x7F000001);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const int s = vnt::test::LoopbackConnect(port);
     const char request[] = "GET / HTTP/1.0\r\n\r\n";
     send(s, request, sizeof request - 1, 0);
     size_t total = 0;

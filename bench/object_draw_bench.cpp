@@ -14,34 +14,18 @@
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/texture_binder.h"
+#include "frame_budget.h"
 #include "gfx3d/scene3d.h"
 #include "vantrel.h"
 
 namespace {
 
-constexpr Num kFrameBudgetMs = 1000.0 / 60.0;
 constexpr int kStacks = 25, kSlices = 40;  // 2,000 triangles
 constexpr int kTriangles = 2 * kStacks * kSlices;
 
-Num MeanFrameMs(int count, const std::function<void()>& setUp, const std::function<void(int)>& draw) {
-  PresentFrame();
-  const Num start = GetRunTime();
-  const int frames = 20;
-  for (int f = 0; f < frames; ++f) {
-    setUp();
-    for (int i = 0; i < count; ++i) draw(i);
-    PresentFrame();
-  }
-  return (GetRunTime() - start) / frames;
-}
-
-int MostPerFrame(const std::function<void()>& setUp, const std::function<void(int)>& draw) {
-  int count = 4;
-  while (MeanFrameMs(count * 2, setUp, draw) <= kFrameBudgetMs && count < (1 << 16)) count *= 2;
-  for (int step = count / 2; step >= 1; step /= 2) {
-    if (MeanFrameMs(count + step, setUp, draw) <= kFrameBudgetMs) count += step;
-  }
-  return count;
+// Whole objects per frame: counted from 4, to the last one.
+int ObjectsPerFrame(const std::function<void()>& setUp, const std::function<void(int)>& draw) {
+  return vnt::bench::MostPerFrame(draw, 4, 1, setUp);
 }
 
 void SpherePoint(int stack, int slice, double& x, double& y, double& z, double& u, double& v) {
@@ -98,7 +82,7 @@ void ProgramMain() {
     v.z *= 1.1f;
   }
 
-  const int commands = MostPerFrame([] { Scene(0); }, [](int i) {
+  const int commands = ObjectsPerFrame([] { Scene(0); }, [](int i) {
     Place(i);
     DrawObject(1, 0);
   });
@@ -123,7 +107,7 @@ void ProgramMain() {
     glNormalPointer(GL_FLOAT, sizeof(vnt::Vertex), reinterpret_cast<const void*>(offsetof(vnt::Vertex, nx)));
     glTexCoordPointer(2, GL_FLOAT, sizeof(vnt::Vertex), reinterpret_cast<const void*>(offsetof(vnt::Vertex, u)));
   };
-  const int bare = MostPerFrame(bareSetUp, [&triangles](int i) {
+  const int bare = ObjectsPerFrame(bareSetUp, [&triangles](int i) {
     glPushMatrix();
     glTranslatef(-5.5f + static_cast<float>(i % 23) * 0.5f, -3.8f + static_cast<float>((i / 23) % 16) * 0.5f,
                  -static_cast<float>(i / 368) * 0.01f);
@@ -139,15 +123,15 @@ void ProgramMain() {
   std::printf("lit textured sphere per 60 Hz frame: DrawObject %d triangles, bare glDrawArrays %d, ratio %.2f\n",
               commands * kTriangles, bare * kTriangles, static_cast<double>(commands) / bare);
 
-  const int blended = MostPerFrame([] { Scene(0); }, [](int i) {
+  const int blended = ObjectsPerFrame([] { Scene(0); }, [](int i) {
     Place(i);
     DrawObjectAnimated(2, 0, 1, 0.5, 1);
   });
-  const int cel = MostPerFrame([] { Scene(2); }, [](int i) {
+  const int cel = ObjectsPerFrame([] { Scene(2); }, [](int i) {
     Place(i);
     DrawObject(1, 0);
   });
-  const int bumps = MostPerFrame([] { Scene(1); }, [](int i) {
+  const int bumps = ObjectsPerFrame([] { Scene(1); }, [](int i) {
     Place(i);
     DrawObject(1, 0);
   });

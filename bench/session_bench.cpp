@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "net/net_session.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -29,20 +30,8 @@ void Report(const char* what, std::vector<double> samples) {
               samples[samples.size() * 99 / 100]);
 }
 
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(0x7F000001);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
 std::vector<double> SessionHalfRoundTrips(int messages) {
-  const int port = FreePort();
+  const int port = vnt::test::FreeLoopbackPort();
   vnt::NetSession host, left, right;
   host.Host(port);
   left.Join("127.0.0.1", port);
@@ -64,16 +53,9 @@ std::vector<double> SessionHalfRoundTrips(int messages) {
 }
 
 std::vector<double> BareHalfRoundTrips(int messages) {
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(0x7F000001);
-  bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  listen(listener, 1);
-  socklen_t length = sizeof a;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
-  const int client = socket(AF_INET, SOCK_STREAM, 0);
-  connect(client, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int port = 0;
+  const int listener = vnt::test::LoopbackListen(port, 1);
+  const int client = vnt::test::LoopbackConnect(port);
   const int server = accept(listener, nullptr, nullptr);
   const int on = 1;
   setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
@@ -103,7 +85,7 @@ std::vector<double> BareHalfRoundTrips(int messages) {
 }
 
 double RingSeconds(int clients, int texts) {
-  const int port = FreePort();
+  const int port = vnt::test::FreeLoopbackPort();
   vnt::NetSession host;
   host.Host(port);
   std::vector<std::unique_ptr<vnt::NetSession>> machines;

@@ -75,18 +75,6 @@ float Read32(const uint8_t* p) {
   return f;
 }
 
-void SetColour(Vertex& v, uint32_t colour) {
-  v.colour = colour;
-  if (IsMarker(colour)) {
-    v.r = v.g = v.b = 1.0f;
-  } else {
-    v.r = static_cast<float>(colour & 255) / 255.0f;
-    v.g = static_cast<float>((colour >> 8) & 255) / 255.0f;
-    v.b = static_cast<float>((colour >> 16) & 255) / 255.0f;
-  }
-  v.a = 1.0f;
-}
-
 struct ColourFloats {
   uint32_t packed;
   float r, g, b;
@@ -120,7 +108,7 @@ void ParseBinary(const uint8_t* data, size_t size, MeshObjectX& mesh) {
   std::vector<ColourFloats> colourFloats(colourCount);
   for (size_t i = 0; i < colourCount; ++i) {
     Vertex probe{};
-    SetColour(probe, mesh.colours[i]);
+    SetVertexColour(probe, mesh.colours[i]);
     colourFloats[i] = {probe.colour, probe.r, probe.g, probe.b};
   }
   mesh.frames.resize(static_cast<size_t>(frameCount));
@@ -313,7 +301,7 @@ void ParseText(const uint8_t* data, size_t size, MeshObjectX& mesh) {
           v.u = texCoords[2 * texture];
           v.v = -texCoords[2 * texture + 1];
         }
-        SetColour(v, polygon.colour);
+        SetVertexColour(v, polygon.colour);
         frame.build.push_back(v);
       }
     }

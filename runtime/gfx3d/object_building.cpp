@@ -30,15 +30,7 @@ void AppendBuildVertex(float x, float y, float z, float u, float v, uint32_t col
   vertex.z = z;
   vertex.u = u;
   vertex.v = -v;
-  vertex.colour = colour;
-  if (IsMarker(colour)) {
-    vertex.r = vertex.g = vertex.b = 1.0f;
-  } else {
-    vertex.r = static_cast<float>(colour & 255) / 255.0f;
-    vertex.g = static_cast<float>((colour >> 8) & 255) / 255.0f;
-    vertex.b = static_cast<float>((colour >> 16) & 255) / 255.0f;
-  }
-  vertex.a = 1.0f;
+  SetVertexColour(vertex, colour);
   mesh->frames[0].build.push_back(vertex);
 }
 

@@ -97,6 +97,18 @@ void MeshObjectX::Clear() {
   textureA = textureB = 0;
 }
 
+void SetVertexColour(Vertex& v, uint32_t colour) {
+  v.colour = colour;
+  if (IsMarker(colour)) {
+    v.r = v.g = v.b = 1.0f;
+  } else {
+    v.r = static_cast<float>(colour & 255) / 255.0f;
+    v.g = static_cast<float>((colour >> 8) & 255) / 255.0f;
+    v.b = static_cast<float>((colour >> 16) & 255) / 255.0f;
+  }
+  v.a = 1.0f;
+}
+
 void ComputeBoundingSpheres(MeshObjectX& mesh) {
   for (Frame& frame : mesh.frames) {
     frame.centre[0] = frame.centre[1] = frame.centre[2] = 0.0f;

@@ -94,6 +94,10 @@ struct ObjectEntry {
   std::vector<uint32_t> textures;  // GL texture names owned by the entry
 };
 
+// The packed colour and its float form (bytes / 255, alpha 1; a marker
+// value gives white).
+void SetVertexColour(Vertex& vertex, uint32_t colour);
+
 // Mean position of the triangle lists and the largest distance from it, per
 // frame; an empty triangle list gives centre (0, 0, 0) and radius 0.
 void ComputeBoundingSpheres(MeshObjectX& mesh);

@@ -69,15 +69,6 @@ void MultiplyRotation(Matrix4& m, const SlotRotation& r) {
   MultiplyAxisRotation(m, kFirst[axis], kSecond[axis], c, s);
 }
 
-void StartSlot(TransformSlot& slot, const Matrix4& parent) {
-  slot.matrixCount = 0;
-  slot.rotationCount = 0;
-  slot.scale[0] = slot.scale[1] = slot.scale[2] = 1.0f;
-  slot.translation[0] = slot.translation[1] = slot.translation[2] = 0.0f;
-  slot.start = parent;
-  slot.composed = parent;
-  slot.cacheValid = true;
-}
 
 }  // namespace
 
@@ -165,6 +156,16 @@ void Zezazaza3D::EndShadowPass() {
   if (shadowPassOpen) SetShadowPass(*this, false);
 }
 
+void StartTransformSlot(TransformSlot& slot, const Matrix4& parent) {
+  slot.matrixCount = 0;
+  slot.rotationCount = 0;
+  slot.scale[0] = slot.scale[1] = slot.scale[2] = 1.0f;
+  slot.translation[0] = slot.translation[1] = slot.translation[2] = 0.0f;
+  slot.start = parent;
+  slot.composed = parent;
+  slot.cacheValid = true;
+}
+
 Zezazaza3D* ReadyScene() {
   if (scene3d == nullptr || engine == nullptr || engine->glReady == 0) return nullptr;
   FlushDrawing(*engine);
@@ -173,7 +174,7 @@ Zezazaza3D* ReadyScene() {
 
 void ResetTransformStack(Zezazaza3D& scene) {
   scene.currentSlot = 0;
-  StartSlot(scene.slots[0], IdentityMatrix());
+  StartTransformSlot(scene.slots[0], IdentityMatrix());
 }
 
 const Matrix4& ComputeSlotMatrix(Zezazaza3D& scene) {

@@ -123,6 +123,9 @@ extern Zezazaza3D* scene3d;
 // tests. All of them need the scene and a ready GL context; they do nothing
 // without them.
 
+// A slot begun anew from its parent's matrix: no rotations, no multiplied
+// matrices, scale 1, no translation, its matrix the parent's.
+void StartTransformSlot(TransformSlot& slot, const Matrix4& parent);
 // Resets the transform stack to slot 0 with the identity matrix.
 void ResetTransformStack(Zezazaza3D& scene);
 // Makes the current slot's composed matrix valid and returns it.

@@ -37,14 +37,7 @@ void MultiplyBy(const DynArray<T>& array) {
 void PushTransform() {
   if (scene3d == nullptr || scene3d->currentSlot >= kTransformSlotCount - 1) return;
   const Matrix4 parent = ComputeSlotMatrix(*scene3d);
-  TransformSlot& child = scene3d->slots[++scene3d->currentSlot];
-  child.matrixCount = 0;
-  child.rotationCount = 0;
-  child.scale[0] = child.scale[1] = child.scale[2] = 1.0f;
-  child.translation[0] = child.translation[1] = child.translation[2] = 0.0f;
-  child.start = parent;
-  child.composed = parent;
-  child.cacheValid = true;
+  StartTransformSlot(scene3d->slots[++scene3d->currentSlot], parent);
 }
 
 void PopTransform() {

@@ -27,17 +27,8 @@ namespace {
 using vnt::scene3d;
 using Rgb = std::array<int, 3>;
 
-class Collisions : public vnt::test::GLEngineTest {
+class Collisions : public vnt::test::GLSceneTest {
  protected:
-  static void SetUpTestSuite() {
-    GLEngineTest::SetUpTestSuite();
-    scene3d = new vnt::Zezazaza3D(vnt::engine);
-  }
-  static void TearDownTestSuite() {
-    delete scene3d;
-    scene3d = nullptr;
-    GLEngineTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GLEngineTest::SetUp();
     ProjectSettings.debugMode = 0;

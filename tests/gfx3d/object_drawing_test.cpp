@@ -50,17 +50,8 @@ using vnt::test::AddSquare;
 using vnt::test::BuildCube;
 using vnt::test::BuildSquare;
 
-class ObjectDrawing : public vnt::test::GLEngineTest {
+class ObjectDrawing : public vnt::test::GLSceneTest {
  protected:
-  static void SetUpTestSuite() {
-    GLEngineTest::SetUpTestSuite();
-    scene3d = new vnt::Zezazaza3D(vnt::engine);
-  }
-  static void TearDownTestSuite() {
-    delete scene3d;
-    scene3d = nullptr;
-    GLEngineTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GLEngineTest::SetUp();
     for (int n = 0; n < 32; ++n) vnt::ClearObject(n);

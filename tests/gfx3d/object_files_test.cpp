@@ -80,17 +80,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class ObjectFiles : public vnt::test::GLEngineTest {
+class ObjectFiles : public vnt::test::GLSceneTest {
  protected:
-  static void SetUpTestSuite() {
-    GLEngineTest::SetUpTestSuite();
-    scene3d = new vnt::Zezazaza3D(vnt::engine);
-  }
-  static void TearDownTestSuite() {
-    delete scene3d;
-    scene3d = nullptr;
-    GLEngineTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GLEngineTest::SetUp();
     vnt::DeleteErrorLog();

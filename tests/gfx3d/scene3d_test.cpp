@@ -12,7 +12,6 @@
 #include "core/frame_loop.h"
 #include "core/gl.h"
 #include "core/gl_window.h"
-#include "core/timer.h"
 #include "core/project_settings.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/sprite_loading.h"
@@ -98,17 +97,8 @@ void PlacedSquare(float half) {
   glPopMatrix();
 }
 
-class Scene3D : public vnt::test::GLEngineTest {
+class Scene3D : public vnt::test::GLSceneTest {
  protected:
-  static void SetUpTestSuite() {
-    GLEngineTest::SetUpTestSuite();
-    scene3d = new vnt::Zezazaza3D(vnt::engine);
-  }
-  static void TearDownTestSuite() {
-    delete scene3d;
-    scene3d = nullptr;
-    GLEngineTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GLEngineTest::SetUp();
     ProjectSettings.debugMode = 0;
@@ -603,15 +593,7 @@ TEST_F(Scene3D, EveryClosingPathEndsThePass) {
 // A window wider than 3000 pixels, made for this suite alone.
 class WideScreenShadow : public Scene3D {
  protected:
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    vnt::InitTimer();
-    vnt::engine = new vnt::OpenGLZezazaza();
-    ASSERT_TRUE(vnt::CreateGLWindow(*vnt::engine, 3200, 120, 0, 60, 0)) << vnt::platform::VideoError();
-    package_ = new vnt::Package();
-    vnt::packages[0] = package_;
-    scene3d = new vnt::Zezazaza3D(vnt::engine);
-  }
+  static void SetUpTestSuite() { StartScene(3200, 120); }
 };
 
 TEST_F(WideScreenShadow, CoversTheWholeWindow) {

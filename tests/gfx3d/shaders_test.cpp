@@ -23,6 +23,7 @@
 #include "gfx3d/shaders.h"
 #include "package_writer.h"
 #include "platform/platform.h"
+#include "support/child_process.h"
 #include "support/gl_engine_fixture.h"
 #include "support/image_fixtures.h"
 #include "system/memory_block.h"
@@ -56,17 +57,8 @@ void TexturedSquare(float z) {
   glEnd();
 }
 
-class ShaderTest : public vnt::test::GLEngineTest {
+class ShaderTest : public vnt::test::GLSceneTest {
  protected:
-  static void SetUpTestSuite() {
-    GLEngineTest::SetUpTestSuite();
-    scene3d = new vnt::Zezazaza3D(vnt::engine);
-  }
-  static void TearDownTestSuite() {
-    delete scene3d;
-    scene3d = nullptr;
-    GLEngineTest::TearDownTestSuite();
-  }
   void SetUp() override {
     GLEngineTest::SetUp();
     ProjectSettings.debugMode = 0;
@@ -167,25 +159,6 @@ TEST_F(Shaders, LoadsThatBuildNothingFail) {
   EXPECT_EQ(scene3d->shaders[6].program, 0u) << "a failed reload leaves the slot empty";
 }
 
-// What the program writes to standard error while `body` runs.
-std::string CaptureStandardError(const std::function<void()>& body) {
-  std::fflush(stderr);
-  char path[] = "/tmp/vantrel-stderr-XXXXXX";
-  const int file = mkstemp(path);
-  const int saved = dup(STDERR_FILENO);
-  dup2(file, STDERR_FILENO);
-  body();
-  std::fflush(stderr);
-  dup2(saved, STDERR_FILENO);
-  close(saved);
-  close(file);
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  unlink(path);
-  return text.str();
-}
-
 // Runs under the tracer (a second test entry): the messages as a debugger
 // receives them, one per line after "TX".
 using ShaderMessages = ShaderTest;
@@ -244,7 +217,7 @@ TEST_F(ShaderMessages, ReportedToTheDebuggerInDebugMode) {
   };
   ProjectSettings.debugMode = 1;
   for (const Case& c : cases) {
-    const std::string out = CaptureStandardError(c.action);
+    const std::string out = vnt::test::CaptureStream(STDERR_FILENO, c.action);
     std::vector<std::string> lines;
     std::istringstream stream(out);
     for (std::string line; std::getline(stream, line);) lines.push_back(line);
@@ -267,7 +240,8 @@ TEST_F(ShaderMessages, ReportedToTheDebuggerInDebugMode) {
   }
 
   ProjectSettings.debugMode = 0;
-  const std::string quiet = CaptureStandardError([&] { LoadShader(7, badVertex.c_str(), level.c_str()); });
+  const std::string quiet =
+      vnt::test::CaptureStream(STDERR_FILENO, [&] { LoadShader(7, badVertex.c_str(), level.c_str()); });
   EXPECT_EQ(quiet, "") << "nothing without debug mode";
 }
 

@@ -23,28 +23,12 @@
 #include "net/http_download.h"
 #include "net/sockets.h"
 #include "support/child_process.h"
+#include "support/loopback.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// What the code prints on standard output while `body` runs.
-std::string CaptureOutput(const std::function<void()>& body) {
-  std::fflush(stdout);
-  char path[] = "/tmp/vantrel-stdout-XXXXXX";
-  const int file = mkstemp(path);
-  const int saved = dup(STDOUT_FILENO);
-  dup2(file, STDOUT_FILENO);
-  body();
-  std::fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  close(file);
-  const std::string text = vnt::test::ReadFile(path);
-  unlink(path);
-  return text;
-}
 
 void WriteAll(int fd, const std::string& bytes) {
   size_t sent = 0;
@@ -61,17 +45,7 @@ class ScriptedServer {
  public:
   using Script = std::function<void(int fd, const std::atomic<bool>& stop)>;
   explicit ScriptedServer(Script script) : script_(std::move(script)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(0x7F000001);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 8);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = vnt::test::LoopbackListen(port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~ScriptedServer() {
@@ -182,8 +156,9 @@ TEST_F(Http, FilesFromARealServer) {
   ASSERT_GT(server.Port(), 0) << "python3 -m http.server did not start";
 
   Int result = 0;
-  const std::string out = CaptureOutput(
-      [&] { result = HttpDownloadFile("127.0.0.1", "/data.bin", server.Port(), (dir_ + "/got.bin").c_str(), 5000); });
+  const std::string out = vnt::test::CaptureStream(STDOUT_FILENO, [&] {
+    result = HttpDownloadFile("127.0.0.1", "/data.bin", server.Port(), (dir_ + "/got.bin").c_str(), 5000);
+  });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(out, "reading\n");
   EXPECT_TRUE(vnt::test::ReadFile(dir_ + "/got.bin") == binary) << "the bytes arrive unchanged";
@@ -287,24 +262,20 @@ TEST_F(Http, TruncatedStalledAndFailedDownloads) {
     ScriptedServer server([](int, const std::atomic<bool>&) {});
     freePort = server.Port();
   }
-  std::string out = CaptureOutput([&] {
+  std::string out = vnt::test::CaptureStream(STDOUT_FILENO, [&] {
     EXPECT_EQ(HttpDownloadFile("127.0.0.1", "/", freePort, (dir_ + "/none.txt").c_str(), 1000), 0);
   });
   EXPECT_EQ(out, "no connect\n");
-  out = CaptureOutput([&] { EXPECT_EQ(HttpDownloadFile("127.0.0.1", "/", freePort, "mem://      10.1000", 1000), 0); });
+  out = vnt::test::CaptureStream(STDOUT_FILENO, [&] {
+    EXPECT_EQ(HttpDownloadFile("127.0.0.1", "/", freePort, "mem://      10.1000", 1000), 0);
+  });
   EXPECT_EQ(out, "can't open local file for writing\n");
 }
 
 TEST_F(Http, PortZeroMeansEighty) {
-  const int listener = socket(AF_INET, SOCK_STREAM, 0);
-  const int on = 1;
-  setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(80);
-  address.sin_addr.s_addr = htonl(0x7F000001);
-  if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 4) != 0) {
-    close(listener);
+  int port = 80;
+  const int listener = vnt::test::LoopbackListen(port, 4);
+  if (listener < 0) {
     GTEST_SKIP() << "port 80 cannot be bound here (" << std::strerror(errno) << ")";
   }
   std::thread answer([listener] {

@@ -19,23 +19,14 @@
 #include "net/net_session.h"
 #include "net/session_protocol.h"
 #include "net/sockets.h"
+#include "support/loopback.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using vnt::NetSession;
-
-int FreePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(0x7F000001);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
-  close(s);
-  return ntohs(a.sin_port);
-}
+using vnt::test::FreeLoopbackPort;
+using vnt::test::LoopbackConnect;
 
 // The next text for a player, waiting up to two seconds for it.
 std::string ReceiveSoon(NetSession& s, Int id) {
@@ -45,19 +36,6 @@ std::string ReceiveSoon(NetSession& s, Int id) {
     std::this_thread::sleep_for(5ms);
   }
   return "";
-}
-
-int RawConnect(int port) {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  a.sin_addr.s_addr = htonl(0x7F000001);
-  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    close(s);
-    return -1;
-  }
-  return s;
 }
 
 void RawSend(int s, const std::string& bytes) { send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
@@ -80,7 +58,7 @@ std::string RawReceive(int s, size_t count) {
 
 class Sessions : public ::testing::Test {
  protected:
-  void SetUp() override { port_ = FreePort(); }
+  void SetUp() override { port_ = FreeLoopbackPort(); }
   int port_ = 0;
 };
 
@@ -88,7 +66,7 @@ TEST_F(Sessions, DefaultPortPlayersNamesAndCount) {
   {
     NetSession host;
     ASSERT_EQ(host.Host(0), 1);
-    const int raw = RawConnect(vnt::kDefaultSessionPort);
+    const int raw = LoopbackConnect(vnt::kDefaultSessionPort);
     EXPECT_GE(raw, 0) << "SessionHost(0) listens on 27910";
     if (raw >= 0) close(raw);
     EXPECT_EQ(host.End(), 0);
@@ -199,7 +177,7 @@ TEST_F(Sessions, HostEndsJoinsRefusedAndTheProgramsOwnSockets) {
     }
     EXPECT_TRUE(ended) << "the client notices the host's end within a second";
   }
-  const int raw = RawConnect(vnt::SlotPort(own));
+  const int raw = LoopbackConnect(vnt::SlotPort(own));
   EXPECT_GE(raw, 0) << "the program's own slot still accepts";
   Int peer = 0;
   Int accepted = -1;
@@ -214,7 +192,7 @@ TEST_F(Sessions, HostEndsJoinsRefusedAndTheProgramsOwnSockets) {
   NetShutdown();
 
   NetSession nobody;
-  EXPECT_EQ(nobody.Join("127.0.0.1", FreePort()), 0) << "nothing listening";
+  EXPECT_EQ(nobody.Join("127.0.0.1", FreeLoopbackPort()), 0) << "nothing listening";
   EXPECT_FALSE(nobody.Active());
 
   NetSession host;
@@ -276,7 +254,7 @@ TEST_F(Sessions, RawPeersStayInStep) {
   NetSession host;
   ASSERT_EQ(host.Host(port_), 1);
   const Int a = host.AddPlayer("a");
-  const int peer = RawConnect(port_);
+  const int peer = LoopbackConnect(port_);
   ASSERT_GE(peer, 0);
   // A join, then "host alive": the exact bytes come back.
   RawSend(peer, vnt::EncodePacket(vnt::kJoin, 0, 0, vnt::JoinPayload("raw", false)));

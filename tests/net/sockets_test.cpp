@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/sockets.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -84,12 +85,8 @@ TEST_F(Sockets, AcceptReceiveInPiecesCloseAndReset) {
 
   // A reset: a raw peer closes with lingering on and time 0.
   linger reset{1, 0};
-  const int rawSocket = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(0x7F000001);
-  ASSERT_EQ(connect(rawSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int rawSocket = vnt::test::LoopbackConnect(port);
+  ASSERT_GE(rawSocket, 0);
   const Int server3 = AcceptSoon(listener, peer);
   ASSERT_GE(server3, 0);
   setsockopt(rawSocket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
@@ -122,13 +119,10 @@ TEST_F(Sockets, RefusedAndTimedOutConnects) {
   const Int busy = Listen(busyPort);
   ASSERT_GE(busy, 0);
   std::vector<int> fillers;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(busyPort));
-  address.sin_addr.s_addr = htonl(0x7F000001);
+  const sockaddr_in address = vnt::test::LoopbackAddress(busyPort);
   for (int i = 0; i < 64; ++i) {
     const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     fillers.push_back(s);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -148,4 +148,21 @@ void WithFileSizeLimit(size_t bytes, const std::function<void()>& action) {
   std::signal(SIGXFSZ, previousHandler);
 }
 
+std::string CaptureStream(int fd, const std::function<void()>& body) {
+  std::fflush(nullptr);
+  char path[] = "/tmp/vantrel-capture-XXXXXX";
+  const int file = mkstemp(path);
+  if (file < 0) throw std::runtime_error("mkstemp failed");
+  const int saved = dup(fd);
+  dup2(file, fd);
+  body();
+  std::fflush(nullptr);
+  dup2(saved, fd);
+  close(saved);
+  close(file);
+  const std::string text = ReadFile(path);
+  unlink(path);
+  return text;
+}
+
 }  // namespace vnt::test

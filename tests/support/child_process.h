@@ -35,4 +35,8 @@ std::vector<std::string> Lines(const std::string& text);
 // of ending the process), then lifts the limit again.
 void WithFileSizeLimit(size_t bytes, const std::function<void()>& action);
 
+// What this process writes to `fd` (STDOUT_FILENO or STDERR_FILENO) while
+// `body` runs; the stream is restored afterwards.
+std::string CaptureStream(int fd, const std::function<void()>& body);
+
 }  // namespace vnt::test

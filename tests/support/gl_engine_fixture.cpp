@@ -5,6 +5,7 @@
 #include "core/gl.h"
 #include "core/gl_window.h"
 #include "core/timer.h"
+#include "gfx3d/scene3d.h"
 #include "support/child_process.h"
 #include "support/image_fixtures.h"
 
@@ -12,12 +13,12 @@ namespace vnt::test {
 
 Package* GLEngineTest::package_ = nullptr;
 
-void GLEngineTest::SetUpTestSuite() {
+void GLEngineTest::StartEngine(int width, int height) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv(platform::kNoDialogsVariable, "1", 1);
   InitTimer();
   engine = new OpenGLZezazaza();
-  ASSERT_TRUE(CreateGLWindow(*engine, 640, 480, 0, 60, 0)) << platform::VideoError();
+  ASSERT_TRUE(CreateGLWindow(*engine, width, height, 0, 60, 0)) << platform::VideoError();
   package_ = new Package();
   packages[0] = package_;
 }
@@ -27,6 +28,17 @@ void GLEngineTest::TearDownTestSuite() {
   delete package_;
   delete engine;
   engine = nullptr;
+}
+
+void GLSceneTest::StartScene(int width, int height) {
+  StartEngine(width, height);
+  scene3d = new Zezazaza3D(engine);
+}
+
+void GLSceneTest::TearDownTestSuite() {
+  delete scene3d;
+  scene3d = nullptr;
+  GLEngineTest::TearDownTestSuite();
 }
 
 void GLEngineTest::SetUp() {

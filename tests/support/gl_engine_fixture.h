@@ -14,8 +14,10 @@ namespace vnt::test {
 
 class GLEngineTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite();
+  static void SetUpTestSuite() { StartEngine(640, 480); }
   static void TearDownTestSuite();
+  // The Engine with a window of that size.
+  static void StartEngine(int width, int height);
   void SetUp() override;
   void TearDown() override;
 
@@ -26,6 +28,14 @@ class GLEngineTest : public ::testing::Test {
 
   std::string dir_;
   static Package* package_;
+};
+
+// The same with the 3D scene made for the Engine.
+class GLSceneTest : public GLEngineTest {
+ protected:
+  static void SetUpTestSuite() { StartScene(640, 480); }
+  static void TearDownTestSuite();
+  static void StartScene(int width, int height);
 };
 
 }  // namespace vnt::test
