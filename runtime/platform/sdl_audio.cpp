@@ -1,6 +1,7 @@
 // The sound device and the music decoder over SDL2 and SDL2_mixer.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <atomic>
 
@@ -22,10 +23,43 @@ void PostMix(void*, Uint8* stream, int bytes) {
 
 void MusicFinished() { musicEnded = true; }
 
+// ALSA's library reports every failed step of opening a device on standard
+// error ("ALSA lib ..."), eight lines on a machine without a sound card,
+// before SDL hands back the one reason the runtime prints itself. While the
+// device is being opened its error handler is a silent one; afterwards its
+// default handler is back. The library is the one SDL loads (same soname);
+// when it is not there, there is nothing to quiet.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsa {
+ public:
+  QuietAlsa() {
+    library_ = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) return;
+    set_ = reinterpret_cast<AlsaSetErrorHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+    if (set_ != nullptr) set_(IgnoreAlsaError);
+  }
+  ~QuietAlsa() {
+    if (set_ != nullptr) set_(nullptr);
+    // SDL holds its own reference while it uses the library.
+    if (library_ != nullptr) dlclose(library_);
+  }
+  QuietAlsa(const QuietAlsa&) = delete;
+  QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+ private:
+  void* library_ = nullptr;
+  AlsaSetErrorHandler set_ = nullptr;
+};
+
 }  // namespace
 
 bool OpenAudioDevice(AudioMixFunction mix, std::string& reason) {
   if (deviceOpen) return true;
+  const QuietAlsa quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     reason = SDL_GetError();
     return false;

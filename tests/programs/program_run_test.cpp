@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <chrono>
@@ -179,6 +180,36 @@ TEST(ProgramRun, ExclusiveMouseWithoutRelativeModeRunsOn) {
   const auto log = Lines(ReadFile(dir + "/ErrorLog.txt"));
   EXPECT_NE(std::find(log.begin(), log.end(), "No DX_Mouse"), log.end()) << ReadFile(dir + "/ErrorLog.txt");
   EXPECT_EQ(std::find(log.begin(), log.end(), "No DX_KB"), log.end());
+  std::filesystem::remove_all(dir);
+}
+
+// With the driver left to SDL's choice: where no sound card answers, the
+// sound libraries' own error reports stay off standard error and the one line
+// is the runtime's, with SDL's reason. Where a device opens, nothing is said.
+TEST(ProgramRun, DefaultAudioDriverSaysOneLineAboutSound) {
+  const std::string dir = vnt::test::MakeTempDirectory("defaultsound-");
+  const auto result = RunProgram(INPUT_READS_PROGRAM, {},
+                                 {{"TMPDIR", dir}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"},
+                                  {"SDL_AUDIODRIVER", ""}, {"FRAMES", "3"}},
+                                 dir);
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  std::vector<std::string> soundLines;
+  for (const std::string& line : Lines(result.err)) {
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower.find("alsa") != std::string::npos || lower.find("sound") != std::string::npos ||
+        lower.find("audio") != std::string::npos || lower.find("pcm") != std::string::npos) {
+      soundLines.push_back(line);
+    }
+  }
+  if (result.err.find("No sound device: ") != std::string::npos) {
+    ASSERT_EQ(soundLines.size(), 1u) << result.err;
+    EXPECT_EQ(soundLines[0].rfind("No sound device: ", 0), 0u) << soundLines[0];
+    EXPECT_GT(soundLines[0].size(), std::string("No sound device: ").size()) << "the reason is given";
+  } else {
+    EXPECT_TRUE(soundLines.empty()) << "a device opened, yet: " << result.err;
+  }
   std::filesystem::remove_all(dir);
 }
 
