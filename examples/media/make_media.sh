@@ -11,12 +11,17 @@ convert -size 128x32 xc:black \
   -draw 'ellipse 80,20 16,10 0,360' -draw 'ellipse 112,18 15,12 0,360' PNG24:sheet.png
 
 # A font of 16 x 8 cells of 16 x 16 pixels: character c in column c % 16, row c / 16.
+# At 14 points the glyphs of this font reach 11 rows above the baseline and 3
+# below it (the underscore, the descenders), and 9 columns right of the pen:
+# with the baseline on row 12 and the pen on column 2 every glyph stays inside
+# its cell. The draw text takes backslash escapes: a backslash is written as
+# two, a quote as backslash quote.
 args=()
 for c in $(seq 32 126); do
   ch=$(printf "\\$(printf '%03o' "$c")")
-  [ "$ch" = "\\" ] && ch='\\\\'
+  [ "$ch" = "\\" ] && ch='\\'
   [ "$ch" = "'" ] && ch="\\'"
-  x=$(( (c % 16) * 16 + 2 )); y=$(( (c / 16) * 16 + 13 ))
+  x=$(( (c % 16) * 16 + 2 )); y=$(( (c / 16) * 16 + 12 ))
   args+=(-draw "text $x,$y '$ch'")
 done
 convert -size 256x128 xc:black -font DejaVu-Sans-Mono-Bold -pointsize 14 -fill '#80FF80' "${args[@]}" PNG24:font.png
