@@ -129,12 +129,18 @@ void FinishRenderTarget(OpenGLZezazaza& engine) {
   }
   // Emulated: what was drawn over the screen area goes into the sprite, and
   // the area gets back what the screen held there, drawn as it was saved.
+  // The saved image covers exactly the area that was drawn over; drawn with
+  // blending and the alpha test off it replaces every pixel of it, so the
+  // screen around it (up to the sprite's texture size) is never touched.
   const SpriteRecord& sprite = engine.spriteTable[target->sprite];
   GrabSprite(target->sprite, 0, 0, sprite.width, sprite.height);
   Setup2DProjection(engine, 0, 0, 0, 0);
-  DrawRect(0, 0, sprite.textureWidth, sprite.textureHeight, 0);
   engine.batch.RecordBlend(BlendMode::Off, false);  // every saved pixel back, whatever its alpha
+  const float alpha = engine.currentAlpha;
+  engine.currentAlpha = 1.0f;
   DrawSprite(kTargetScratchSprite, 0, 0);
+  FlushDrawing(engine);
+  engine.currentAlpha = alpha;
   Setup2DProjection(engine, 0, 0, 0, 0);
 }
 

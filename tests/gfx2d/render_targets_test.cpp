@@ -155,4 +155,57 @@ TEST_F(RenderTargets, FinishingAndBadTargets) {
   EXPECT_EQ(engine->spriteTable[11].textureWidth, 16);
 }
 
+// A screen of many colours around and under targets whose image is smaller
+// than their texture: every screen pixel is as it was once the target is
+// finished, and what was drawn is in the sprite.
+TEST_F(RenderTargets, FinishingLeavesEveryScreenPixelAsItWas) {
+  SCOPED_TRACE(WithFramebufferObjects() ? "framebuffer objects" : "back-buffer fall-back");
+  const auto readScreen = [] {
+    vnt::FlushDrawing();
+    std::vector<uint8_t> rgb(640 * 480 * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+  };
+  struct Case {
+    Int target, sprite, width, height;
+  };
+  for (const Case c : {Case{2, 30, 100, 60}, Case{3, 31, 200, 130}}) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    // Stripes of eight colours, a block straddling the target's corner, and
+    // a pixel of the colour key: nothing here is one colour for long.
+    ClearScreen(0x203040);
+    for (Int x = 0; x < 640; x += 7) DrawRect(x, 0, 3, 480, 0x010101 * (x % 251) ^ (x * 0x3377 & 0xFFFFFF));
+    for (Int y = 0; y < 480; y += 5) DrawLine(0, y, 639, y, 0x0F1E2D * (y % 13));
+    DrawRect(c.width - 20, c.height - 10, 60, 30, kGreen);
+    SetPixel(3, 3, static_cast<Int>(engine->colorKey & 0xFFFFFF));
+    SetAlphaMode(-0.5);
+    const std::vector<uint8_t> before = readScreen();
+
+    CreateScreen(c.target, c.sprite, c.width, c.height);
+    UseScreen(c.target);
+    SetAlphaMode(0);
+    DrawRect(1, 1, c.width - 2, c.height - 2, kRed);
+    SetAlphaMode(-0.5);
+    UseScreen(-1);
+
+    const std::vector<uint8_t> after = readScreen();
+    size_t changed = 0;
+    int firstX = -1, firstY = -1;
+    for (size_t i = 0; i < before.size(); i += 3) {
+      if (before[i] != after[i] || before[i + 1] != after[i + 1] || before[i + 2] != after[i + 2]) {
+        if (changed++ == 0) {
+          firstX = static_cast<int>(i / 3 % 640);
+          firstY = 479 - static_cast<int>(i / 3 / 640);
+        }
+      }
+    }
+    EXPECT_EQ(changed, 0u) << "screen pixels changed, the first at (" << firstX << ", " << firstY << ")";
+    EXPECT_EQ(SpriteTexel(c.sprite, 1, 1), (Rgba{255, 0, 0, 255})) << "the drawing is in the sprite";
+    EXPECT_EQ(SpriteTexel(c.sprite, c.width - 2, c.height - 2), (Rgba{255, 0, 0, 255}));
+    SetAlphaMode(0);
+  }
+}
+
 }  // namespace
