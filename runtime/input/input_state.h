@@ -51,6 +51,14 @@ struct InputState {
   Int cachedDx = 0, cachedDy = 0, cachedWheel = 0;
   int frameButtons = 0;  // buttons down or pressed at the frame's first read
   uint8_t keys[256] = {};  // keyboard snapshot by DirectInput key number, bit 7 = down
+  // Keys read down by the reads since the frame's snapshot: the next
+  // snapshot has them too, so a tap taken by a read late in one frame is
+  // still seen by the end keys and every reader of the next.
+  uint8_t downSinceSnapshot[256] = {};
+  // Keys held while the focus came back: they type nothing until let go.
+  bool heldThroughAbsence[256] = {};
+  bool keyboardWasActive = true;  // the window had the focus at the last update
+  uint32_t focusReturnsSeen = 0;  // the platform's focus-return count at the last update
   uint8_t inKeyMemory = 0;  // the character InKey gave last, lower case, until all keys are up
   Int joystickCount = 0;
 };
@@ -62,8 +70,10 @@ extern InputState* inputState;
 Int InitInput(platform::WindowHandle window, bool exclusiveMouse);
 // Once per frame: a fresh keyboard snapshot, and the next mouse read starts a frame.
 void PollInput();
-// Adds the keys pressed since the last update to the snapshot (while the
-// window is active); the first update of a frame starts a new snapshot.
+// Adds the keys down since the last update to the snapshot (while the
+// window is active). The first update of a frame starts a new snapshot: the
+// keys down at any moment since the previous one. The first update after the
+// focus returns starts one from the keys down then, whatever the update.
 void UpdateKeyboard(bool startOfFrame);
 // True when the snapshot has the key (DirectInput number) down.
 bool KeyDown(int directInputKey);

@@ -23,13 +23,39 @@ void UpdateKeyboard(bool startOfFrame) {
   // well. Taking them brings in the pending events first, a focus change
   // among them: the releases the system sends as the focus leaves must not
   // reach the snapshot, which keeps its keys until the focus returns.
+  InputState& s = *inputState;
   platform::DiscardKeyMessages();
-  if (!platform::WindowActive(inputState->window)) return;
+  const uint32_t focusReturns = platform::FocusReturns(s.window);
+  if (!platform::WindowActive(s.window)) {
+    s.keyboardWasActive = false;
+    return;
+  }
   uint8_t now[256];
   platform::ReadKeyboardState(now);
-  // A later update adds to the frame's snapshot: a key tapped between two
-  // frames stays down for the whole frame, for every reader.
-  for (int k = 0; k < 256; ++k) inputState->keys[k] = startOfFrame ? now[k] : (inputState->keys[k] | now[k]);
+  if (!s.keyboardWasActive || focusReturns != s.focusReturnsSeen) {
+    // Back from another window: the keys down now, nothing from before.
+    s.keyboardWasActive = true;
+    s.focusReturnsSeen = focusReturns;
+    for (int k = 0; k < 256; ++k) {
+      s.keys[k] = now[k];
+      s.downSinceSnapshot[k] = 0;
+      s.heldThroughAbsence[k] = (now[k] & 0x80) != 0;
+    }
+    return;
+  }
+  for (int k = 0; k < 256; ++k) {
+    if (startOfFrame) {
+      s.keys[k] = now[k] | s.downSinceSnapshot[k];
+      s.downSinceSnapshot[k] = 0;
+    } else {
+      // A later update adds to the frame's snapshot: a key tapped between
+      // two frames stays down for the whole frame, for every reader.
+      s.keys[k] |= now[k];
+      s.downSinceSnapshot[k] |= now[k];
+    }
+    // A key held through the absence types again once the snapshot has it up.
+    if ((s.keys[k] & 0x80) == 0) s.heldThroughAbsence[k] = false;
+  }
 }
 
 bool KeyDown(int directInputKey) {
@@ -61,7 +87,9 @@ DynString InKey() {
   UpdateKeyboard(false);
   uint8_t c = 0;
   for (int code = 0; code < 255 && c == 0; ++code) {
-    if (vnt::KeyDown(code)) c = KeyToCharacter(code);  // keys that type nothing (Shift) are passed over
+    // Keys that type nothing (Shift) are passed over, and so are keys held
+    // since before the focus returned: they typed while the window had it.
+    if (vnt::KeyDown(code) && !inputState->heldThroughAbsence[code]) c = KeyToCharacter(code);
   }
   if (c == 0) {
     inputState->inKeyMemory = 0;

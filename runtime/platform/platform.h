@@ -301,7 +301,9 @@ namespace vnt::platform {
 // ---------------------------------------------------------------- keyboard in DirectInput numbering
 // Fills 256 entries indexed by DirectInput key number (Escape 1, left Alt 56,
 // F4 62, ...): 0x80 while the key is down, and also when it was down at any
-// moment since the last read; otherwise 0.
+// moment since the last read; otherwise 0. The record of keys down since the
+// last read starts afresh whenever the focus leaves or returns: what happened
+// before or while the window was away is not carried over.
 void ReadKeyboardState(uint8_t state[256]);
 enum : int { DIK_ESCAPE = 1, DIK_LMENU = 56, DIK_F4 = 62 };
 // The text (UTF-8) that the last press of a key typed in the user's keyboard
@@ -312,6 +314,9 @@ void DiscardKeyMessages();
 // True while the window has the input focus: from its creation until the
 // focus leaves it, and again once the focus returns.
 bool WindowActive(WindowHandle window);
+// How many times the focus has come back to the window; a reader that
+// remembers the count sees whether the focus went and returned in between.
+uint32_t FocusReturns(WindowHandle window);
 }  // namespace vnt::platform
 
 namespace vnt::platform {

@@ -20,6 +20,15 @@ std::array<bool, 256> keyDownSinceQuery{};
 std::array<bool, 256> scanDown{};
 std::array<bool, 256> scanDownSinceRead{};
 
+// Keys found held on the X server when the focus came back, by DirectInput
+// number, with their scancode and virtual key: SDL does not track them, so
+// the server is asked until each is let go (or SDL reports the key again).
+std::array<bool, 256> heldOnServer{};
+std::array<SDL_Scancode, 256> heldScancode{};
+std::array<int, 256> heldVirtualKey{};
+int heldOnServerCount = 0;
+WindowHandle heldOnServerWindow = nullptr;
+
 // The text each key typed at its last press (SDL sends it right after the key).
 std::array<std::string, 256> keyText{};
 int lastPressedKey = 0;
@@ -148,15 +157,68 @@ void Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lPar
   if (window != nullptr) queue.push_back(Message{window, message, wParam, lParam});
 }
 
+// At a change of focus the keys' since-the-last-read records start again
+// from what is down now. SDL releases every key before it reports the focus
+// lost and presses the keys still held after it reports the focus back, so a
+// key let go while the window was away does not read as down on its return.
+void ForgetKeysSinceRead() {
+  keyDownSinceQuery = keyDown;
+  scanDownSinceRead = scanDown;
+}
+
+void StopAskingServer(int dik) {
+  if (!heldOnServer[dik]) return;
+  heldOnServer[dik] = false;
+  --heldOnServerCount;
+}
+
+// On the focus's return: the keys held on the server that SDL reports as up
+// count as down from now, as pressed at this moment.
+void AdoptKeysHeldOnServer(WindowHandle window) {
+  std::vector<SDL_Scancode> held;
+  if (!ScancodesHeldOnServer(window, held)) return;
+  for (const SDL_Scancode scancode : held) {
+    const int dik = DirectInputKeyOf(scancode);
+    if (dik == 0 || scanDown[dik] || heldOnServer[dik]) continue;
+    scanDown[dik] = scanDownSinceRead[dik] = true;
+    const int vk = VirtualKeyOf(SDL_GetKeyFromScancode(scancode));
+    if (vk != 0) keyDown[vk] = keyDownSinceQuery[vk] = true;
+    heldOnServer[dik] = true;
+    heldScancode[dik] = scancode;
+    heldVirtualKey[dik] = vk;
+    ++heldOnServerCount;
+    heldOnServerWindow = window;
+  }
+}
+
+// Lets go of the adopted keys that are no longer held on the server.
+void ReleaseKeysLetGoOnServer() {
+  if (heldOnServerCount == 0) return;
+  std::vector<SDL_Scancode> held;
+  if (!ScancodesHeldOnServer(heldOnServerWindow, held)) held.clear();
+  for (int dik = 0; dik < 256; ++dik) {
+    if (!heldOnServer[dik] || std::find(held.begin(), held.end(), heldScancode[dik]) != held.end()) continue;
+    scanDown[dik] = false;
+    if (heldVirtualKey[dik] != 0) keyDown[heldVirtualKey[dik]] = false;
+    StopAskingServer(dik);
+  }
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& e) {
   WindowHandle window = FindWindowById(e.windowID);
   switch (e.event) {
     case SDL_WINDOWEVENT_CLOSE: Post(window, WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-      if (window != nullptr) window->active = true;
+      ForgetKeysSinceRead();
+      if (window != nullptr) {
+        window->active = true;
+        ++window->focusReturns;
+        AdoptKeysHeldOnServer(window);
+      }
       Post(window, WM_ACTIVATE, WA_ACTIVE, 0);
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      ForgetKeysSinceRead();
       if (window != nullptr) window->active = false;
       Post(window, WM_ACTIVATE, WA_INACTIVE, 0);
       break;
@@ -180,6 +242,7 @@ void TranslateKeyEvent(const SDL_KeyboardEvent& e) {
   }
   const int dik = DirectInputKeyOf(e.keysym.scancode);
   if (dik != 0) {
+    StopAskingServer(dik);  // SDL tracks the key again
     scanDown[dik] = down;
     if (down) scanDownSinceRead[dik] = true;
   }
@@ -243,6 +306,7 @@ void TranslatePendingEvents() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) TranslateEvent(e);
+  ReleaseKeysLetGoOnServer();
 }
 
 }  // namespace
@@ -289,6 +353,8 @@ void DiscardKeyMessages() {
 }
 
 bool WindowActive(WindowHandle window) { return window != nullptr && window->active; }
+
+uint32_t FocusReturns(WindowHandle window) { return window != nullptr ? window->focusReturns : 0; }
 
 int MouseButtons(bool restart) {
   TranslatePendingEvents();

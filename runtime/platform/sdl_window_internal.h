@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -13,6 +14,7 @@ struct Window {
   SDL_Window* sdl = nullptr;
   WindowProcedure procedure = nullptr;
   bool active = true;  // has the input focus (until a focus-lost event)
+  uint32_t focusReturns = 0;  // focus-gained events so far
 };
 
 // The runtime window that owns an SDL window id, or null.
@@ -24,6 +26,9 @@ WindowHandle FirstWindow();
 bool PointerInWindow(WindowHandle window, int& x, int& y);
 // Moves the pointer by an offset on the X server; false without X11.
 bool MovePointerBy(WindowHandle window, int dx, int dy);
+// The keys held down on the X server now (those the runtime numbers), asked
+// of the server; false without X11.
+bool ScancodesHeldOnServer(WindowHandle window, std::vector<SDL_Scancode>& held);
 // Drops queued messages addressed to a window that is going away.
 void DiscardMessagesOf(WindowHandle window);
 

@@ -3,7 +3,10 @@
 // WHEEL LEFT RIGHT MIDDLE WHEEL-AGAIN". F5 hides the pointer (ShowMouse(0)),
 // F6 shows it, F7 sets the tracked position to (5, 5), F8 ends. With
 // EXCLUSIVE=1 in the environment it asks for the exclusive mouse; with
-// FRAMES=n it ends after n frames.
+// FRAMES=n it ends after n frames; with ESCAPE=1 Escape ends it; with
+// AUTOPAUSE=1 it pauses while the window is inactive. When the focus comes
+// back ("activated", from the message hook) the next frame's KeyDown(30) is
+// printed as "returned key30 0|1".
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +20,16 @@ void ApplyProjectSettings() {
 
 namespace {
 
+bool activated = false;
+Num MessageHook() {
+  if (HookMessageId() == 6 && (HookMessageWParam() & 0xFFFF) != 0) {  // WM_ACTIVATE, active
+    activated = true;
+    std::printf("activated\n");
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 bool Pressed(Int code, bool& was) {
   const bool down = KeyDown(code) != 0;
   const bool pressed = down && !was;
@@ -24,11 +37,18 @@ bool Pressed(Int code, bool& was) {
   return pressed;
 }
 
+bool Option(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] == '1';
+}
+
 }  // namespace
 
+extern const ProgramFunction ProgramFunctions[] = {{MessageHook, "VNT_WIN32_MSG"}, {nullptr, nullptr}};
+
 void ProgramMain() {
-  SetEscapeEnds(0);
-  SetAutoPause(0);
+  SetEscapeEnds(Option("ESCAPE") ? 1 : 0);
+  SetAutoPause(Option("AUTOPAUSE") ? 1 : 0);
   Int last30 = 0, lastX = -1, lastY = -1, lastB1 = -1, lastB2 = -1;
   bool f5 = false, f6 = false, f7 = false, f8 = false;
   const char* frames = std::getenv("FRAMES");
@@ -38,7 +58,10 @@ void ProgramMain() {
   for (; framesLeft != 0; --framesLeft) {
     const DynString key = InKey();
     if (key.length > 0) std::printf("inkey %d\n", static_cast<unsigned char>(key.data[0]));
+    const bool returned = activated;
+    activated = false;
     const Int down30 = KeyDown(30);
+    if (returned) std::printf("returned key30 %d\n", down30);
     if (down30 != last30) std::printf("key30 %d\n", down30);
     last30 = down30;
     Int axes[6];
