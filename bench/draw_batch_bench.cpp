@@ -6,6 +6,12 @@
 // lines each followed by its one-pixel end segment. Each figure is frames per
 // second over VANTREL_BENCH_SECONDS (6) seconds of frames taken in turn; the
 // ratio is commands/floor.
+//
+// Then the same sprites and lines with the alpha mode switched before every
+// command, opaque then translucent, as the demo does (0 / -0.5 for sprites, 0
+// / -0.8 for lines); the sprites here are of a texture of alpha 255 (a
+// sprite with partial alpha must be drawn apart). Their floor draws the same
+// vertices in one call with blending on and the alpha in each vertex.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,8 +84,11 @@ struct Floor {
   // Two triangles per quad, the cheapest form for the rasteriser.
   void AddQuad(const float (&corners)[4][2], float u0, float v0, float u1, float v1) {
     static constexpr float kWhite[4] = {1, 1, 1, 1};
+    AddQuad(corners, u0, v0, u1, v1, kWhite);
+  }
+  void AddQuad(const float (&corners)[4][2], float u0, float v0, float u1, float v1, const float (&rgba)[4]) {
     const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-    for (int k : {0, 1, 2, 0, 2, 3}) Add(corners[k][0], corners[k][1], uv[k][0], uv[k][1], kWhite);
+    for (int k : {0, 1, 2, 0, 2, 3}) Add(corners[k][0], corners[k][1], uv[k][0], uv[k][1], rgba);
   }
   GLsizei Count() const { return static_cast<GLsizei>(vertices.size() / 8); }
   void Pointers(bool textured) const {
@@ -113,6 +122,20 @@ struct Floor {
     vnt::ForgetTextureState();  // the binding changed behind the binder's back
   }
 
+  void DrawBlended(uint32_t texture) const {
+    vnt::FlushDrawing();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_ALPHA_TEST);
+    if (texture != 0) {
+      DrawTextured(texture);
+    } else {
+      DrawLines();
+    }
+    glDisable(GL_BLEND);
+    glEnable(GL_ALPHA_TEST);
+  }
+
   void DrawLines() const {
     vnt::FlushDrawing();
     glDisable(GL_ALPHA_TEST);
@@ -138,14 +161,24 @@ void ProgramMain() {
   image.rgba.assign(kSpriteSize * kSpriteSize * 4, 200);
   vnt::PutImageInSlot(1, image, false);
   const vnt::SpriteRecord& s = vnt::engine->spriteTable[1];
+  vnt::PixelImage opaqueImage;
+  opaqueImage.width = opaqueImage.height = kSpriteSize;
+  opaqueImage.rgba.assign(kSpriteSize * kSpriteSize * 4, 255);
+  for (size_t i = 0; i < opaqueImage.rgba.size(); i += 4) opaqueImage.rgba[i + 1] = static_cast<uint8_t>(i / 4);
+  vnt::PutImageInSlot(2, opaqueImage, false);
+  const vnt::SpriteRecord& opaque = vnt::engine->spriteTable[2];
 
   Floor sprites;
   Floor turned;
   Floor lines;
+  Floor switchedSprites;
+  Floor switchedLines;
   for (int i = 0; i < kSprites; ++i) {
     const auto x = static_cast<float>(SpriteX(i)), y = static_cast<float>(SpriteY(i));
     const float corners[4][2] = {{x, y}, {x + kSpriteSize, y}, {x + kSpriteSize, y + kSpriteSize}, {x, y + kSpriteSize}};
     sprites.AddQuad(corners, 0, 0, s.uExtent, s.vExtent);
+    const float alpha[4] = {1, 1, 1, i % 2 == 0 ? 1.0f : 0.5f};
+    switchedSprites.AddQuad(corners, 0, 0, opaque.uExtent, opaque.vExtent, alpha);
 
     const double radians = Angle(i) * 3.14159265358979323846 / 180.0;
     const double c = std::cos(radians), sn = std::sin(radians), half = kSpriteSize / 2.0;
@@ -167,6 +200,12 @@ void ProgramMain() {
     lines.Add(x2, y2, 0, 0, yellow);
     lines.Add(x2, y2, 0, 0, yellow);  // the end pixel's segment
     lines.Add(x2 + 1.0f, y2, 0, 0, yellow);
+    float switched[4] = {yellow[0], yellow[1], yellow[2], i % 2 == 0 ? 1.0f : 0.8f};
+    switched[3] = static_cast<uint8_t>(255 * switched[3]) / 255.0f;  // the alpha as the commands pass it
+    switchedLines.Add(static_cast<float>(LineX1(i)), static_cast<float>(LineY1(i)), 0, 0, switched);
+    switchedLines.Add(x2, y2, 0, 0, switched);
+    switchedLines.Add(x2, y2, 0, 0, switched);
+    switchedLines.Add(x2 + 1.0f, y2, 0, 0, switched);
   }
 
   Compare(
@@ -180,5 +219,25 @@ void ProgramMain() {
       "6000 DrawLine",
       [] { for (int i = 0; i < kLines; ++i) DrawLine(LineX1(i), LineY1(i), LineX2(i), LineY2(i), kLineColour); },
       [&] { lines.DrawLines(); });
+  Compare(
+      "2000 DrawSprite, switched",
+      [] {
+        for (int i = 0; i < kSprites; ++i) {
+          SetAlphaMode(i % 2 == 0 ? 0 : -0.5);
+          DrawSprite(2, SpriteX(i), SpriteY(i));
+        }
+        SetAlphaMode(0);
+      },
+      [&] { switchedSprites.DrawBlended(opaque.texture); });
+  Compare(
+      "6000 DrawLine, switched",
+      [] {
+        for (int i = 0; i < kLines; ++i) {
+          SetAlphaMode(i % 2 == 0 ? 0 : -0.8);
+          DrawLine(LineX1(i), LineY1(i), LineX2(i), LineY2(i), kLineColour);
+        }
+        SetAlphaMode(0);
+      },
+      [&] { switchedLines.DrawBlended(0); });
   EndProgram();
 }

@@ -1,47 +1,155 @@
-// Frame pacing, measured as a compiled program: the interval between presented
-// frames (and between returns from PresentFrame) with an empty frame at
-// LimitFrameRate(60) over 600 frames (mean and standard deviation), and the
-// frame rate at LimitFrameRate(0) against the 500 per second cap of the 2 ms
-// minimum interval.
+// Frame pacing, measured as a compiled program. An empty frame at
+// LimitFrameRate(60) through PresentFrame, beside a bare SDL2 loop on the same
+// window and GL context: the same clears, the swap, one pass over the event
+// queue, then an absolute-deadline sleep on the monotonic clock to 1.5 ms
+// before the deadline and a spin to it. The two take turns in blocks of 120
+// frames (five blocks each), so a slow moment of the machine weighs on both.
+// For each: the interval between swaps (presented, what a viewer sees) and
+// between returns of the frame call (returned, what the program sees), mean
+// and standard deviation, and the processor time of the whole process per
+// frame (renderer threads included). Then the frame rate at LimitFrameRate(0)
+// against the 500 per second cap of the 2 ms minimum interval.
+#include <SDL.h>
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "core/engine.h"
+#include "core/gl.h"
+#include "platform/sdl_window_internal.h"
 #include "vantrel.h"
 
-void ProgramMain() {
-  const int frames = 600;
-  LimitFrameRate(60);
-  for (int i = 0; i < 30; ++i) PresentFrame();  // settle
+namespace {
 
-  // Two clocks: when PresentFrame returns, and when the frame was handed to
-  // the display (right after the swap), which is what a viewer sees.
-  std::vector<Num> returned, presented;
-  Num previousReturn = GetRunTime(), previousSwap = vnt::engine->lastSwapTime;
-  for (int i = 0; i < frames; ++i) {
+constexpr int kBlockFrames = 120;
+constexpr int kBlocks = 5;
+constexpr double kInterval = 1000.0 / 60.0;
+
+double Monotonic() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double ProcessCpu() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+struct Record {
+  std::vector<double> presented, returned;
+  double cpu = 0;
+  int frames = 0;
+};
+
+// The runtime's loop: PresentFrame with nothing drawn.
+void RuntimeBlock(Record& r) {
+  PresentFrame();  // the first interval of a block would span the other loop's turn
+  double previousReturn = Monotonic();
+  double previousSwap = vnt::engine->lastSwapTime;
+  const double cpu = ProcessCpu();
+  for (int i = 0; i < kBlockFrames; ++i) {
     PresentFrame();
-    const Num now = GetRunTime();
-    returned.push_back(now - previousReturn);
-    presented.push_back(vnt::engine->lastSwapTime - previousSwap);
+    const double now = Monotonic();
+    r.returned.push_back(now - previousReturn);
+    r.presented.push_back(vnt::engine->lastSwapTime - previousSwap);
     previousReturn = now;
     previousSwap = vnt::engine->lastSwapTime;
   }
-  for (const auto& [what, intervals] : {std::pair{"presented", presented}, std::pair{"returned", returned}}) {
-    Num sum = 0;
-    for (Num d : intervals) sum += d;
-    const Num mean = sum / frames;
-    Num squares = 0;
-    for (Num d : intervals) squares += (d - mean) * (d - mean);
-    const Num deviation = std::sqrt(squares / frames);
-    std::vector<Num> sorted = intervals;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("LimitFrameRate(60), %s: %d frames, mean interval %.4f ms (target %.4f), standard deviation %.4f ms\n",
-                what, frames, mean, 1000.0 / 60.0, deviation);
-    std::printf("  min %.4f, 1%% %.4f, median %.4f, 99%% %.4f, max %.4f ms\n", sorted.front(), sorted[frames / 100],
-                sorted[frames / 2], sorted[frames - frames / 100 - 1], sorted.back());
+  r.cpu += ProcessCpu() - cpu;
+  r.frames += kBlockFrames;
+}
+
+// A well-written bare loop: clear, swap, events, absolute sleep, spin.
+void BareBlock(Record& r) {
+  SDL_Window* window = vnt::engine->window->sdl;
+  const bool finish = vnt::platform::SwapPresentsNothing();
+  double deadline = Monotonic() + kInterval;
+  auto frame = [&](double& swapTime) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    if (finish) glFinish();  // as the runtime does where the swap shows nothing
+    swapTime = Monotonic();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+    }
+    const double wake = deadline - 1.5;
+    if (Monotonic() < wake) {
+      timespec ts{};
+      ts.tv_sec = static_cast<time_t>(wake / 1000.0);
+      ts.tv_nsec = static_cast<long>((wake - static_cast<double>(ts.tv_sec) * 1000.0) * 1e6);
+      while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+      }
+    }
+    while (Monotonic() < deadline) {
+    }
+    deadline += kInterval;
+  };
+  double swapTime = 0;
+  frame(swapTime);
+  double previousReturn = Monotonic(), previousSwap = swapTime;
+  const double cpu = ProcessCpu();
+  for (int i = 0; i < kBlockFrames; ++i) {
+    frame(swapTime);
+    const double now = Monotonic();
+    r.returned.push_back(now - previousReturn);
+    r.presented.push_back(swapTime - previousSwap);
+    previousReturn = now;
+    previousSwap = swapTime;
   }
+  r.cpu += ProcessCpu() - cpu;
+  r.frames += kBlockFrames;
+}
+
+struct Stats {
+  double mean, deviation, median, p99, max;
+};
+
+Stats Summarise(std::vector<double> intervals) {
+  double sum = 0;
+  for (double d : intervals) sum += d;
+  const double mean = sum / static_cast<double>(intervals.size());
+  double squares = 0;
+  for (double d : intervals) squares += (d - mean) * (d - mean);
+  std::sort(intervals.begin(), intervals.end());
+  const size_t n = intervals.size();
+  return {mean, std::sqrt(squares / static_cast<double>(n)), intervals[n / 2], intervals[n - n / 100 - 1],
+          intervals.back()};
+}
+
+void Report(const char* what, const Record& r) {
+  for (const auto& [clock, intervals] : {std::pair{"presented", &r.presented}, std::pair{"returned", &r.returned}}) {
+    const Stats s = Summarise(*intervals);
+    std::printf("  %-8s %-9s mean %.4f ms (target %.4f), standard deviation %.4f ms, median %.4f, 99%% %.4f, max %.4f\n",
+                what, clock, s.mean, kInterval, s.deviation, s.median, s.p99, s.max);
+  }
+  std::printf("  %-8s processor %.3f ms per frame over %d frames\n", what, r.cpu / r.frames, r.frames);
+}
+
+}  // namespace
+
+void ProgramMain() {
+  LimitFrameRate(60);
+  for (int i = 0; i < 30; ++i) PresentFrame();  // settle
+
+  Record runtime, bare;
+  for (int block = 0; block < kBlocks; ++block) {
+    RuntimeBlock(runtime);
+    BareBlock(bare);
+  }
+  std::printf("An empty frame at 60 Hz, the runtime beside a bare SDL2 loop:\n");
+  Report("runtime", runtime);
+  Report("bare", bare);
+  const Stats rp = Summarise(runtime.presented), bp = Summarise(bare.presented);
+  const Stats rr = Summarise(runtime.returned), br = Summarise(bare.returned);
+  std::printf("  processor runtime/bare %.2f (goal <= 1.10); presented deviation runtime/bare %.2f (goal <= 1.25); "
+              "returned deviation %.4f ms (goal <= %.4f); mean off by %.4f ms (goal <= 0.05)\n",
+              (runtime.cpu / runtime.frames) / (bare.cpu / bare.frames), rp.deviation / bp.deviation, rr.deviation,
+              std::max(0.06, br.deviation), std::fabs(rr.mean - kInterval));
 
   LimitFrameRate(0);
   for (int i = 0; i < 50; ++i) PresentFrame();

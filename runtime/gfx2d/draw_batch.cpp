@@ -35,11 +35,45 @@ GLenum PrimitiveMode(BatchPrimitive primitive) {
   return GL_TRIANGLES;
 }
 
+// Everything but the blend state.
+bool SameApartFromBlend(const RunState& a, const RunState& b) {
+  RunState c = a;
+  c.blend = b.blend;
+  c.alphaTest = b.alphaTest;
+  return c == b;
+}
+
+bool Translucent(const RunState& run) { return run.blend == BlendMode::Translucent && !run.alphaTest; }
+
 }  // namespace
 
-BatchVertex* DrawBatch::Append(const RunState& run, size_t count) {
-  if (!vertices_.empty() && (run != run_ || vertices_.size() + count > kMaxRunVertices)) DrawRun();
-  if (vertices_.empty()) run_ = run;
+// Blending on with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) gives source * 1 + pixel
+// * 0 for a fragment of alpha 1, and leaves the pixel (colour and alpha) as it
+// was for alpha 0: what the opaque state gives by writing the fragment or by
+// dropping it in the alpha test.
+bool DrawBatch::Joins(const RunState& run, bool sameWhenBlended) {
+  if (run == run_) {
+    runSameWhenBlended_ = runSameWhenBlended_ && sameWhenBlended;
+    return true;
+  }
+  if (!SameApartFromBlend(run, run_)) return false;
+  if (sameWhenBlended && Translucent(run_)) return true;  // drawn blended with the run
+  if (runSameWhenBlended_ && Translucent(run)) {
+    run_ = run;  // the run so far is drawn blended from here on
+    runSameWhenBlended_ = false;
+    return true;
+  }
+  return false;
+}
+
+BatchVertex* DrawBatch::Append(const RunState& run, size_t count, bool sameWhenBlended) {
+  if (!vertices_.empty() && (vertices_.size() + count > kMaxRunVertices || !Joins(run, sameWhenBlended))) {
+    DrawRun();
+  }
+  if (vertices_.empty()) {
+    run_ = run;
+    runSameWhenBlended_ = sameWhenBlended;
+  }
   const size_t at = vertices_.size();
   vertices_.resize(at + count);
   return &vertices_[at];

@@ -53,7 +53,16 @@ class DrawBatch {
  public:
   // Room for `count` more vertices of a run drawn with `run`; a pending run
   // with another state is drawn first. The caller fills all `count`.
-  BatchVertex* Append(const RunState& run, size_t count);
+  //
+  // `sameWhenBlended` says that the command, drawn opaque (blending off),
+  // makes exactly the pixels it would make drawn with translucent blending
+  // and no alpha test: every fragment's alpha is 1, or 0 where the opaque
+  // state's alpha test drops it and blending would leave the pixel as it is.
+  // Such a command joins a pending translucent run of otherwise equal state,
+  // and a run made only of such commands becomes translucent when a
+  // translucent command follows: switching the alpha mode between opaque and
+  // translucent before every command then costs no extra draw call.
+  BatchVertex* Append(const RunState& run, size_t count, bool sameWhenBlended = false);
 
   // The blend function and alpha test that the next runs use (set by the
   // alpha mode; the primitives switch the alpha test back on after them).
@@ -83,7 +92,10 @@ class DrawBatch {
   std::vector<BatchVertex> vertices_;
   float projection_[16] = {};  // the 2D projection, read from GL when needed
   bool projectionKnown_ = false;
+  bool Joins(const RunState& run, bool sameWhenBlended);
+
   RunState run_;            // the state of the pending vertices
+  bool runSameWhenBlended_ = false;  // every pending command could be drawn blended
   RunState applied_;        // what GL holds, when glKnown_
   bool glKnown_ = false;    // false after a flush: the next run sets its state in full
   bool settled_ = true;     // GL holds the recorded 2D state

@@ -21,7 +21,7 @@ bool Ready() { return engine != nullptr; }
 
 // The sprite record for drawing: an empty record for a number outside the table.
 const SpriteRecord& SpriteFor(Int n) {
-  static const SpriteRecord none{0, 0, 1.0f, 1.0f, -1, -1, 0, 0, 0, 0};
+  static const SpriteRecord none{0, 0, 1.0f, 1.0f, -1, -1, 0, 0, 0, 0, TextureAlpha::Mixed};
   const SpriteRecord* record = SpriteSlot(*engine, n);
   return record != nullptr ? *record : none;
 }
@@ -45,20 +45,31 @@ RunState SpriteRun(Int n, int32_t wrap) {
   return run;
 }
 
+// An opaque sprite whose every fragment has alpha 1 or 0 (see DrawBatch::
+// Append): a texture of alpha 255 throughout, or of alphas 0 and 255 read
+// without filtering (filtered texels between the two would be partial).
+bool SpriteSameWhenBlended(Int n, const RunState& run) {
+  if (run.blend != BlendMode::Off) return false;
+  if (!run.textured) return true;  // white at alpha 1
+  const SpriteRecord* record = SpriteSlot(*engine, n);
+  return record != nullptr && (record->textureAlpha == TextureAlpha::Opaque ||
+                               (record->textureAlpha == TextureAlpha::Binary && run.filter == GL_NEAREST));
+}
+
 // How a four-corner shape was split into triangles when it was drawn as a
 // quad or as a fan; the batch keeps each split so the pixels stay the same.
 enum class QuadSplit { Quad, Fan };
 
 // Appends a textured quad: corners top-left, top-right, bottom-right,
 // bottom-left with the texture rectangle (u0, v0)-(u1, v1), v1 at the top.
-void AppendSpriteQuad(const RunState& run, QuadSplit split, const float (&corners)[4][2], float u0, float v0,
+void AppendSpriteQuad(Int n, const RunState& run, QuadSplit split, const float (&corners)[4][2], float u0, float v0,
                       float u1, float v1) {
   static constexpr int kQuadOrder[6] = {0, 1, 3, 1, 2, 3};
   static constexpr int kFanOrder[6] = {0, 1, 2, 0, 2, 3};
   const int* order = split == QuadSplit::Quad ? kQuadOrder : kFanOrder;
   const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
   const float alpha = engine->currentAlpha;
-  BatchVertex* out = engine->batch.Append(run, 6);
+  BatchVertex* out = engine->batch.Append(run, 6, SpriteSameWhenBlended(n, run));
   for (int i = 0; i < 6; ++i) {
     const int k = order[i];
     out[i] = BatchVertex{corners[k][0], corners[k][1], uv[k][0], uv[k][1], 1.0f, 1.0f, 1.0f, alpha};
@@ -100,7 +111,9 @@ BatchVertex* AppendPrimitive(BatchPrimitive primitive, Int colour, size_t count)
   const auto alpha = static_cast<uint8_t>(keyed ? 0 : static_cast<int>(255 * engine->currentAlpha));
   const float r = static_cast<uint8_t>(colour) / 255.0f, g = static_cast<uint8_t>(colour >> 8) / 255.0f,
               b = static_cast<uint8_t>(colour >> 16) / 255.0f, a = alpha / 255.0f;
-  BatchVertex* out = engine->batch.Append(run, count);
+  // Opaque and not the key colour: alpha 1, the same pixels blended.
+  const bool sameWhenBlended = run.blend == BlendMode::Off && alpha == 255;
+  BatchVertex* out = engine->batch.Append(run, count, sameWhenBlended);
   for (size_t i = 0; i < count; ++i) out[i] = BatchVertex{0, 0, 0, 0, r, g, b, a};
   engine->batch.RecordBlend(engine->batch.Blend(), true);
   engine->boundSprite = -1;
@@ -169,7 +182,7 @@ void DrawSprite(Int n, Int x, Int y) {
   const SpriteRecord& s = SpriteFor(n);
   float corners[4][2];
   IntegerCorners(x, y, s.width, s.height, corners);
-  AppendSpriteQuad(SpriteRun(n, GL_REPEAT), QuadSplit::Quad, corners, 0, 0, s.uExtent, s.vExtent);
+  AppendSpriteQuad(n, SpriteRun(n, GL_REPEAT), QuadSplit::Quad, corners, 0, 0, s.uExtent, s.vExtent);
 }
 
 void DrawSpriteStretched(Int n, Int x, Int y, Int w, Int h) {
@@ -177,7 +190,7 @@ void DrawSpriteStretched(Int n, Int x, Int y, Int w, Int h) {
   const SpriteRecord& s = SpriteFor(n);
   const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
   const float corners[4][2] = {{fx, fy}, {fx + w, fy}, {fx + w, fy + h}, {fx, fy + h}};
-  AppendSpriteQuad(SpriteRun(n, GL_CLAMP_TO_EDGE), QuadSplit::Fan, corners, 0, 0, s.uExtent, s.vExtent);
+  AppendSpriteQuad(n, SpriteRun(n, GL_CLAMP_TO_EDGE), QuadSplit::Fan, corners, 0, 0, s.uExtent, s.vExtent);
 }
 
 void DrawSpriteZoomed(Int n, Int x, Int y, Num sx, Num sy) {
@@ -206,7 +219,7 @@ void DrawSpriteRotoZoom(Int n, Int x, Int y, Num angle, Num zoom) {
   engine->batch.ProjectTurned(cx, cy, cosine, sine, local, corners);
   RunState run = SpriteRun(n, GL_REPEAT);
   run.clipSpace = true;
-  AppendSpriteQuad(run, QuadSplit::Fan, corners, 0.5f / tw, 0.5f / th, (s.width - 0.5f) / tw,
+  AppendSpriteQuad(n, run, QuadSplit::Fan, corners, 0.5f / tw, 0.5f / th, (s.width - 0.5f) / tw,
                    (s.height - 0.5f) / th);
 }
 
@@ -225,7 +238,7 @@ void DrawSpriteFrame(Int n, Int frame, Int x, Int y) {
   if (!FrameRectangle(s, frame, u0, v0, u1, v1)) return;
   float corners[4][2];
   IntegerCorners(x, y, s.frameWidth, s.frameHeight, corners);
-  AppendSpriteQuad(SpriteRun(n, GL_REPEAT), QuadSplit::Quad, corners, u0, v0, u1, v1);
+  AppendSpriteQuad(n, SpriteRun(n, GL_REPEAT), QuadSplit::Quad, corners, u0, v0, u1, v1);
 }
 
 void StretchSpriteFrame(Int n, Int frame, Int x, Int y, Int w, Int h) {
@@ -236,7 +249,7 @@ void StretchSpriteFrame(Int n, Int frame, Int x, Int y, Int w, Int h) {
   const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
   const float right = fx + w + 0.1f, bottom = fy + h + 0.1f;
   const float corners[4][2] = {{fx, fy}, {right, fy}, {right, bottom}, {fx, bottom}};
-  AppendSpriteQuad(SpriteRun(n, GL_REPEAT), QuadSplit::Fan, corners, u0, v0, u1, v1);
+  AppendSpriteQuad(n, SpriteRun(n, GL_REPEAT), QuadSplit::Fan, corners, u0, v0, u1, v1);
 }
 
 void RotoZoomSpriteFrame(Int n, Int frame, Int x, Int y, Num angle, Num zoom) {
@@ -257,7 +270,7 @@ void RotoZoomSpriteFrame(Int n, Int frame, Int x, Int y, Num angle, Num zoom) {
   corner(a, b, corners[2]);
   corner(-a, b, corners[3]);
   const float hu = 0.5f / s.textureWidth, hv = 0.5f / s.textureHeight;
-  AppendSpriteQuad(SpriteRun(n, GL_REPEAT), QuadSplit::Fan, corners, u0 + hu, v0 + hv, u1 - hu, v1 - hv);
+  AppendSpriteQuad(n, SpriteRun(n, GL_REPEAT), QuadSplit::Fan, corners, u0 + hu, v0 + hv, u1 - hu, v1 - hv);
 }
 
 void DrawLine(Int x1, Int y1, Int x2, Int y2, Int colour) {

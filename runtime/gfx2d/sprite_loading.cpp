@@ -54,6 +54,7 @@ void PutImageInSlot(int slot, const PixelImage& image, bool normalMap) {
   const UploadedSize size = UploadImage(image, 0, 0, image.width, image.height, record->texture,
                                         font ? nullptr : &record->mipmappedTexture, normalMap, font);
   SetImageSize(*record, size.width, size.height, size.textureWidth, size.textureHeight);
+  record->textureAlpha = size.alpha;
   engine->boundSprite = -1;
 }
 

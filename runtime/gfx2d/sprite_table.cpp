@@ -29,6 +29,7 @@ void DeleteSpriteSlot(OpenGLZezazaza& engine, int slot) {
   record->textureHeight = -1;
   record->width = 0;
   record->height = 0;
+  record->textureAlpha = TextureAlpha::Mixed;
   if (engine.alphaMaps != nullptr && engine.alphaMaps[slot] != nullptr) {
     delete[] engine.alphaMaps[slot]->alpha;
     delete engine.alphaMaps[slot];
@@ -43,6 +44,7 @@ void SetImageSize(SpriteRecord& record, int width, int height, int textureWidth,
   record.textureHeight = static_cast<int16_t>(textureHeight);
   record.uExtent = static_cast<float>(width) / static_cast<float>(textureWidth);
   record.vExtent = static_cast<float>(height) / static_cast<float>(textureHeight);
+  record.textureAlpha = TextureAlpha::Mixed;
 }
 
 SpriteRecord* SpriteSlot(OpenGLZezazaza& engine, Int slot) {

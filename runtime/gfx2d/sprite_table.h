@@ -15,6 +15,14 @@ constexpr int kSpriteCount = 65504;  // sprites 0..65503
 constexpr int kFontSlotBase = 65504;
 constexpr int kFontCount = 32;
 
+// What a sprite texture's alpha channel holds, padding included; known for
+// textures made from decoded images, Mixed for everything else.
+enum class TextureAlpha : uint8_t {
+  Mixed,   // partial alpha somewhere, or not known
+  Binary,  // only 0 and 255
+  Opaque,  // only 255
+};
+
 struct SpriteRecord {
   uint32_t texture;           // GL name of the image texture, 0 = none
   uint32_t mipmappedTexture;  // GL name of the mip-mapped copy, 0 = none
@@ -26,6 +34,7 @@ struct SpriteRecord {
   int16_t height;
   uint16_t frameWidth;  // animation frame size, 0 = not set
   uint16_t frameHeight;
+  TextureAlpha textureAlpha;  // of `texture`
 };
 
 // Alpha channel of a sprite's texture, made on first use by the collision tests.
@@ -40,7 +49,7 @@ struct AlphaMap {
 // frame size stays.
 void DeleteSpriteSlot(OpenGLZezazaza& engine, int slot);
 // Records an image of w x h in a texture of textureWidth x textureHeight:
-// sizes and the texture-coordinate extents.
+// sizes and the texture-coordinate extents; its alpha counts as Mixed.
 void SetImageSize(SpriteRecord& record, int width, int height, int textureWidth, int textureHeight);
 // The slot's record, or null for a number outside the table.
 SpriteRecord* SpriteSlot(OpenGLZezazaza& engine, Int slot);

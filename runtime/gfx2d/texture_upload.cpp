@@ -83,6 +83,18 @@ uint32_t NewBlankTexture(int width, int height) {
   return texture;
 }
 
+TextureAlpha AlphaOfTexels(const uint8_t* texels, size_t count) {
+  bool opaque = true;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t a = texels[i * 4 + 3];
+    if (a != 255) {
+      if (a != 0) return TextureAlpha::Mixed;
+      opaque = false;
+    }
+  }
+  return opaque ? TextureAlpha::Opaque : TextureAlpha::Binary;
+}
+
 UploadedSize UploadImage(const PixelImage& image, int x, int y, int w, int h, uint32_t& texture,
                          uint32_t* mipmapped, bool normalMap, bool font) {
   FlushDrawing();
@@ -104,6 +116,7 @@ UploadedSize UploadImage(const PixelImage& image, int x, int y, int w, int h, ui
     std::memcpy(to, from, static_cast<size_t>(copyWidth) * 4);
   }
   if (normalMap) ConvertToNormalMap(texels, size.textureWidth, size.textureHeight);
+  size.alpha = AlphaOfTexels(texels.data(), texels.size() / 4);
 
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx2d/pixel_image.h"
+#include "gfx2d/sprite_table.h"
 
 namespace vnt {
 
@@ -17,6 +18,7 @@ struct UploadedSize {
   int height = 0;
   int textureWidth = 0;
   int textureHeight = 0;
+  TextureAlpha alpha = TextureAlpha::Mixed;  // what the texture's alpha holds, padding included
 };
 
 // Uploads the w x h rectangle at (x, y) of the image into a new texture in
@@ -30,6 +32,9 @@ UploadedSize UploadImage(const PixelImage& image, int x, int y, int w, int h, ui
 // A new texture of the given size, bound on unit 0: wrap GL_REPEAT, filters
 // GL_LINEAR, storage RGBA8, every texel transparent black.
 uint32_t NewBlankTexture(int width, int height);
+
+// What the alpha bytes of RGBA texels hold.
+TextureAlpha AlphaOfTexels(const uint8_t* texels, size_t count);
 
 // The height map (blue channel) of a bottom-row-first texture buffer turned
 // into a normal map, in place.

@@ -301,6 +301,38 @@ std::vector<Int> PaintScene(Painter& p) {
   return readings;
 }
 
+// The alpha mode switched before nearly every command, as programs do:
+// opaque, translucent and now and then additive, over sprites whose textures
+// hold alpha 255 only (4), alphas 0 and 255 (5, 6: keyed and non-square, so
+// with transparent padding), partial alpha (2), under both filters, and
+// lines, points and rectangles, some in the key colour.
+template <typename Painter>
+void PaintSwitchingScene(Painter& p) {
+  uint32_t seed = 77;
+  auto next = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  const Int palette[] = {0xFFFFFF, 0x0000FF, 0x00FF00, 0x123456, kKey, 0x808080};
+  const Int sprites[] = {4, 5, 6, 2, 4, 5};
+  for (int round = 0; round < 4; ++round) {
+    p.Smoothing(round % 2);
+    for (int i = 0; i < 300; ++i) {
+      const int pick = next(20);
+      p.AlphaMode(pick < 9 ? 0.0 : pick < 17 ? -0.5 - next(4) / 10.0 : pick < 19 ? -1.0 : 0.6);
+      const Int n = sprites[next(6)], x = next(620) - 10, y = next(460) - 10, c = palette[next(6)];
+      switch (next(8)) {
+        case 0: case 1: p.Sprite(n, x, y); break;
+        case 2: p.RotoZoom(n, x, y, next(360) + 0.25, 0.5 + next(20) / 10.0); break;
+        case 3: p.Stretched(n, x, y, next(60) + 1, next(60) + 1); break;
+        case 4: case 5: p.Line(x, y, next(640), next(480), c); break;
+        case 6: p.Rect(x, y, next(40) - 20, next(40) - 20, c); break;
+        default: p.Pixel(x, y, c); break;
+      }
+    }
+  }
+}
+
 class BatchScene : public vnt::test::GLEngineTest {
  protected:
   void SetUp() override {
@@ -318,6 +350,20 @@ class BatchScene : public vnt::test::GLEngineTest {
     LoadSprite(File("a.png", vnt::test::PngBytes(a, 4)).c_str(), 1);
     LoadSprite(File("b.png", vnt::test::PngBytes(b, 4)).c_str(), 2);
     LoadSprite(File("sheet.png", vnt::test::PngBytes(sheet, 4)).c_str(), 3);
+    // Alpha 255 throughout (a square power of two: no padding), keyed RGB
+    // (alphas 0 and 255, padded), and RGBA with alphas 0 and 255 only.
+    auto opaque = vnt::test::SolidImage(16, 16, 20, 90, 200);
+    auto keyed = vnt::test::SolidImage(20, 12, 230, 120, 30);
+    auto binary = vnt::test::SolidImage(16, 16, 90, 220, 90);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 20; ++x) {
+        if (x < 16) opaque.Set(x, y, static_cast<uint8_t>(x * 15), 90, static_cast<uint8_t>(y * 15));
+        if (y < 12 && (x * y) % 7 == 0) keyed.Set(x, y, 128, 0, 255);
+        if (x < 16 && (x + 2 * y) % 5 == 0) binary.Set(x, y, 0, 0, 0, 0);
+      }
+    LoadSprite(File("opaque.png", vnt::test::PngBytes(opaque, 4)).c_str(), 4);
+    LoadSprite(File("keyed.png", vnt::test::PngBytes(keyed, 3)).c_str(), 5);
+    LoadSprite(File("binary.png", vnt::test::PngBytes(binary, 4)).c_str(), 6);
     ASSERT_EQ(errorCode, 0);
     SetSpriteFrameSize(3, 8, 8);
   }
@@ -364,6 +410,88 @@ TEST_F(BatchScene, EveryCommandMatchesImmediateModePixelForPixel) {
   }
   EXPECT_EQ(different, 0) << "first difference at (" << firstX << ", " << firstY << ")";
   EXPECT_GT(lit, 640 * 480 / 4) << "the scene covers a good part of the frame";
+}
+
+TEST_F(BatchScene, AlphaSwitchesPerCommandMatchImmediateModePixelForPixel) {
+  EXPECT_EQ(engine->spriteTable[4].textureAlpha, vnt::TextureAlpha::Opaque);
+  EXPECT_EQ(engine->spriteTable[5].textureAlpha, vnt::TextureAlpha::Binary);
+  EXPECT_EQ(engine->spriteTable[6].textureAlpha, vnt::TextureAlpha::Binary);
+  EXPECT_EQ(engine->spriteTable[2].textureAlpha, vnt::TextureAlpha::Mixed);
+  Restart();
+  Commands commands;
+  PaintSwitchingScene(commands);
+  const std::vector<uint8_t> batched = Frame();
+  Restart();
+  Immediate immediate;
+  PaintSwitchingScene(immediate);
+  const std::vector<uint8_t> reference = Frame();
+  Restart();
+
+  ASSERT_EQ(batched.size(), reference.size());
+  int different = 0, firstX = -1, firstY = -1;
+  for (size_t i = 0; i < batched.size(); i += 4) {
+    const bool same = batched[i] == reference[i] && batched[i + 1] == reference[i + 1] &&
+                      batched[i + 2] == reference[i + 2] && batched[i + 3] == reference[i + 3];
+    if (!same && different++ == 0) {
+      firstX = static_cast<int>(i / 4) % engine->width;
+      firstY = engine->height - 1 - static_cast<int>(i / 4) / engine->width;
+    }
+  }
+  EXPECT_EQ(different, 0) << "first difference (colour or alpha) at (" << firstX << ", " << firstY << ")";
+}
+
+// Opaque commands whose pixels blending would not change join the
+// translucent run around them; the others still end it.
+TEST_F(BatchScene, AlphaSwitchesJoinOneRunWhereThePixelsAllowIt) {
+  Restart();
+  SetSmoothing(1);
+  for (int i = 0; i < 50; ++i) {
+    SetAlphaMode(i % 2 == 0 ? 0 : -0.8);
+    DrawLine(i, 10, i + 40, 90, 0x00FFFF);
+  }
+  EXPECT_EQ(engine->batch.PendingVertices(), 200u) << "opaque and translucent lines in one run";
+  for (int i = 0; i < 20; ++i) {
+    SetAlphaMode(i % 2 == 0 ? 0 : -0.5);
+    DrawSprite(4, 10 * i, 200);
+  }
+  EXPECT_EQ(engine->batch.PendingVertices(), 120u) << "a texture of alpha 255 joins under filtering";
+  SetSmoothing(0);
+  for (int i = 0; i < 20; ++i) {
+    SetAlphaMode(i % 2 == 0 ? 0 : -0.5);
+    DrawSprite(5, 10 * i, 250);
+  }
+  EXPECT_EQ(engine->batch.PendingVertices(), 120u) << "alphas 0 and 255 join unfiltered";
+
+  // A translucent command of the same kind, then an opaque one whose pixels
+  // blending would change: the run is drawn and a new one starts.
+  struct Breaker {
+    const char* what;
+    Int smoothing;
+    void (*translucent)();
+    void (*opaque)();
+  };
+  const Breaker breakers[] = {
+      {"a line in the key colour", 1, [] { DrawLine(1, 1, 60, 60, 0x00FFFF); }, [] { DrawLine(0, 0, 50, 50, kKey); }},
+      {"partial alpha", 1, [] { DrawSprite(2, 1, 1); }, [] { DrawSprite(2, 5, 5); }},
+      {"alphas 0 and 255 filtered", 1, [] { DrawSprite(5, 1, 1); }, [] { DrawSprite(5, 5, 5); }},
+  };
+  for (const Breaker& b : breakers) {
+    SetSmoothing(b.smoothing);
+    SetAlphaMode(-0.5);
+    b.translucent();
+    SetAlphaMode(0);
+    b.opaque();
+    EXPECT_EQ(engine->batch.PendingVertices(), b.opaque == breakers[0].opaque ? 4u : 6u)
+        << b.what << " starts a run of its own";
+  }
+  SetAlphaMode(-0.5);
+  DrawLine(1, 1, 60, 60, 0x00FFFF);
+  SetAlphaMode(1);
+  DrawLine(1, 1, 60, 60, 0x00FFFF);
+  EXPECT_EQ(engine->batch.PendingVertices(), 4u) << "the additive mode starts a run of its own";
+  SetAlphaMode(0);
+  SetSmoothing(1);
+  Restart();
 }
 
 TEST_F(BatchScene, PendingDrawingIsSeenByEveryReader) {
