@@ -47,8 +47,11 @@ struct Record {
 };
 
 // The runtime's loop: PresentFrame with nothing drawn.
+// A block's first frames re-enter the rhythm after the other loop's turn.
+constexpr int kSettleFrames = 3;
+
 void RuntimeBlock(Record& r) {
-  PresentFrame();  // the first interval of a block would span the other loop's turn
+  for (int i = 0; i < kSettleFrames; ++i) PresentFrame();
   double previousReturn = Monotonic();
   double previousSwap = vnt::engine->lastSwapTime;
   const double cpu = ProcessCpu();
@@ -90,7 +93,7 @@ void BareBlock(Record& r) {
     deadline += kInterval;
   };
   double swapTime = 0;
-  frame(swapTime);
+  for (int i = 0; i < kSettleFrames; ++i) frame(swapTime);
   double previousReturn = Monotonic(), previousSwap = swapTime;
   const double cpu = ProcessCpu();
   for (int i = 0; i < kBlockFrames; ++i) {

@@ -25,6 +25,10 @@ platform::Message hookMessage;
 namespace {
 
 constexpr const char* kPauseSuffix = " <pause>";
+constexpr Num kFrameEndsBeforeDeadlineMs = 1.0;
+// How long before the frame's end the sleep ends: more than a wake-up
+// usually comes late, little enough to cost next to no processor time.
+constexpr Num kSpinMs = 0.5;
 constexpr int kPausePollMs = 100;
 
 enum class HookLookup { NotYet, Absent, Present };
@@ -89,19 +93,21 @@ Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
   // clear inside the next swap, making that swap later by a varying amount;
   // flushed now, it is done while the loop below waits.
   glFlush();
-  Num now;
-  for (;;) {
-    PumpMessages(engine, hook);
-    if (FixedFrameClock()) {  // a recorded run: frames follow each other at once
-      now = GetRunTime();
-      break;
+  // The frame ends once no more than a millisecond is left before its
+  // deadline. Until shortly before that moment the thread sleeps on the
+  // monotonic clock (an absolute wake-up time, so the time spent getting
+  // here does not add up); messages are pumped before the sleep and after
+  // it, and the last fraction of a millisecond is waited out on the clock,
+  // which a wake-up a little late or a long pump cannot push past the moment.
+  PumpMessages(engine, hook);
+  Num now = GetRunTime();
+  const Num end = engine.frameDeadline - kFrameEndsBeforeDeadlineMs;
+  if (!FixedFrameClock() && now < end) {  // a recorded run: frames follow each other at once
+    if (end - now > kSpinMs) {
+      WaitUntilRunTime(end - kSpinMs);
+      PumpMessages(engine, hook);
     }
-    now = GetRunTime();
-    const Num remaining = engine.frameDeadline - now;
-    if (remaining > 7.0) {
-      WaitMilliseconds(NumToInt(remaining - 3.0));
-    } else if (remaining <= 1.0) {
-      break;
+    while ((now = GetRunTime()) < end) {
     }
   }
   engine.frameDeadline = NextFrameDeadline(engine.frameDeadline, engine.frameInterval, now);

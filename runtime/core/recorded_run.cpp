@@ -23,6 +23,7 @@ Int seed = 0;
 
 uint64_t FixedCounter() { return fixedMicros; }
 void NoSleep(int) {}
+void NoSleepUntil(uint64_t) {}
 
 }  // namespace
 
@@ -40,7 +41,7 @@ void StartRecordedRun() {
     fixedClock = true;
     fixedStepMicros = static_cast<uint64_t>(ms * 1000.0 + 0.5);
     fixedMicros = 1000000;  // a run time that starts above zero
-    SetClock(Clock{FixedCounter, 1000000, NoSleep});
+    SetClock(Clock{FixedCounter, 1000000, NoSleep, NoSleepUntil});
   }
 }
 

@@ -66,6 +66,7 @@ Int InitEngine(Int showCommand, const DynString& title) {
   DeleteErrorLog();
   autoPause = true;
   InitTimer();
+  platform::RequestPreciseWakeUps();  // the frame wait sleeps to within a fraction of a millisecond
   StartRecordedRun();
   AppendErrorLog("Init GFX");
 

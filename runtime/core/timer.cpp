@@ -18,7 +18,8 @@ Clock activeClock = RealClock();
 }  // namespace
 
 Clock RealClock() {
-  return Clock{platform::PerformanceCounter, platform::PerformanceFrequency(), platform::SleepMilliseconds};
+  return Clock{platform::PerformanceCounter, platform::PerformanceFrequency(), platform::SleepMilliseconds,
+               platform::SleepUntilCounter};
 }
 
 void SetClock(const Clock& newClock) {
@@ -28,6 +29,15 @@ void SetClock(const Clock& newClock) {
 }
 
 void WaitMilliseconds(int milliseconds) { activeClock.sleep(milliseconds); }
+
+void WaitUntilRunTime(Num runTime) {
+  if (!counterUsable) {
+    WaitMilliseconds(NumToInt(runTime - GetRunTime()));
+    return;
+  }
+  const Num counter = (runTime + runTimeOrigin) * counterFrequency / 1000.0;
+  if (counter > 0.0) activeClock.sleepUntil(static_cast<uint64_t>(counter));
+}
 
 void InitTimer() {
   const auto frequency = static_cast<int64_t>(activeClock.frequency);

@@ -17,12 +17,15 @@ struct Clock {
   uint64_t (*counter)();
   uint64_t frequency;
   void (*sleep)(int milliseconds);
+  void (*sleepUntil)(uint64_t counter);  // until counter() reads at least this
 };
 Clock RealClock();
 // Installs a clock and restarts run time from its first reading.
 void SetClock(const Clock& clock);
 // Sleeps through the current clock.
 void WaitMilliseconds(int milliseconds);
+// Sleeps through the current clock until GetRunTime() reads about `runTime`.
+void WaitUntilRunTime(Num runTime);
 
 extern Num lastFrameStart;    // GetRunTime() at the start of the current PresentFrame
 extern Num prevFrameStart;    // the previous lastFrameStart

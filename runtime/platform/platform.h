@@ -146,6 +146,12 @@ uint64_t PerformanceCounter();
 uint64_t PerformanceFrequency();
 uint32_t TickCount();  // milliseconds, wraps like a 32-bit tick count
 void SleepMilliseconds(int ms);
+// Sleeps until PerformanceCounter() reads at least `counter` (an absolute
+// time on the monotonic clock: no drift from the time spent getting here).
+void SleepUntilCounter(uint64_t counter);
+// Asks the kernel to wake this thread's timed sleeps as close to their time
+// as it can (the default slack lets a wake-up come 50 microseconds late).
+void RequestPreciseWakeUps();
 
 // ---------------------------------------------------------------- files and process
 std::string TempDirectory();  // $TMPDIR or /tmp, always ending in '/'

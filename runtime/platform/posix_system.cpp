@@ -1,6 +1,7 @@
 // Time, paths and the command line over POSIX.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,6 +35,14 @@ void SleepMilliseconds(int ms) {
   while (nanosleep(&request, &request) != 0 && errno == EINTR) {
   }
 }
+
+void SleepUntilCounter(uint64_t counter) {
+  const timespec until{static_cast<time_t>(counter / 1000000ull), static_cast<long>(counter % 1000000ull) * 1000L};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+void RequestPreciseWakeUps() { prctl(PR_SET_TIMERSLACK, 1000UL); }
 
 std::string TempDirectory() {
   const char* dir = std::getenv("TMPDIR");

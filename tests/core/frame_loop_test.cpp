@@ -2,6 +2,7 @@
 // the window procedure's table, the frame-rate commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/engine.h"
@@ -14,10 +15,12 @@ namespace {
 using vnt::platform::Message;
 
 // A clock that moves only when read (a quarter millisecond per reading) or
-// slept on; it records every sleep.
+// slept on; it records every sleep, and every sleep to a time (as run time).
 struct TestClock {
   static inline uint64_t micros = 0;
+  static inline uint64_t origin = 0;
   static inline std::vector<int> sleeps;
+  static inline std::vector<Num> sleepsUntil;
   static uint64_t Read() {
     micros += 250;
     return micros;
@@ -25,6 +28,10 @@ struct TestClock {
   static void Sleep(int ms) {
     sleeps.push_back(ms);
     micros += static_cast<uint64_t>(ms) * 1000;
+  }
+  static void SleepUntil(uint64_t counter) {
+    sleepsUntil.push_back(static_cast<Num>(counter - origin) / 1000.0);
+    micros = std::max(micros, counter);
   }
   static Num Now() { return GetRunTime(); }
   // Moves the clock so that GetRunTime() next reads about `ms`.
@@ -38,8 +45,10 @@ class FramePacing : public ::testing::Test {
  protected:
   void SetUp() override {
     TestClock::micros = 1000000;
+    TestClock::origin = 1000250;  // the first reading
     TestClock::sleeps.clear();
-    vnt::SetClock(vnt::Clock{TestClock::Read, 1000000, TestClock::Sleep});
+    TestClock::sleepsUntil.clear();
+    vnt::SetClock(vnt::Clock{TestClock::Read, 1000000, TestClock::Sleep, TestClock::SleepUntil});
     GetRunTime();  // the origin
     engine_ = new vnt::OpenGLZezazaza();
     engine_->frameInterval = 1000.0 / 60.0;
@@ -70,24 +79,35 @@ TEST_F(FramePacing, DeadlineAdvance) {
     const Num t = deadline + c.frameEnd;
     const Num expected = c.expected >= 0 ? deadline + c.expected : t + interval;
     EXPECT_NEAR(engine_->frameDeadline, expected, 0.3) << c.what;
-    EXPECT_TRUE(TestClock::sleeps.empty()) << c.what << ": a late frame does not sleep";
+    EXPECT_TRUE(TestClock::sleeps.empty() && TestClock::sleepsUntil.empty()) << c.what << ": a late frame does not sleep";
   }
 }
 
-TEST_F(FramePacing, SleepsOnlyWhenMoreThanSevenMillisecondsRemain) {
+// The wait ends a millisecond before the deadline: asleep until 0.5 ms before
+// that (one sleep to a time, whatever remains), then on the clock; with less
+// than 1.5 ms left it only watches the clock, with 1 ms or less it ends at once.
+TEST_F(FramePacing, SleepsToShortlyBeforeTheFrameEndsThenWatchesTheClock) {
   struct Case {
     Num remaining;
-    std::vector<int> sleeps;
+    bool sleeps;
   };
-  // Sleep 3 ms less than what remains, then pump messages until the deadline.
-  for (const Case& c : {Case{20.0, {17}}, Case{10.0, {7}}, Case{7.5, {4}}, Case{6.9, {}}, Case{1.0, {}}}) {
+  for (const Case& c : {Case{20.0, true}, Case{10.0, true}, Case{7.5, true}, Case{6.9, true}, Case{1.8, true},
+                        Case{1.4, false}, Case{1.0, false}, Case{0.2, false}}) {
     TestClock::sleeps.clear();
+    TestClock::sleepsUntil.clear();
     engine_->frameDeadline = 5000.0;
     TestClock::Set(5000.0 - c.remaining);
     vnt::SwapAndPace(*engine_, nullptr);
-    EXPECT_EQ(TestClock::sleeps, c.sleeps) << c.remaining << " ms before the deadline";
     const Num now = GetRunTime();
-    EXPECT_GE(now, 5000.0 - 1.5) << "the wait lasts until about a millisecond before the deadline";
+    EXPECT_TRUE(TestClock::sleeps.empty()) << c.remaining << " ms before the deadline: no sleep by a duration";
+    if (c.sleeps) {
+      ASSERT_EQ(TestClock::sleepsUntil.size(), 1u) << c.remaining << " ms before the deadline";
+      EXPECT_NEAR(TestClock::sleepsUntil[0], 5000.0 - 1.5, 1e-6) << c.remaining << " ms before the deadline";
+    } else {
+      EXPECT_TRUE(TestClock::sleepsUntil.empty()) << c.remaining << " ms before the deadline";
+    }
+    EXPECT_GE(now, 5000.0 - 1.0) << c.remaining << " ms before: the wait lasts until a millisecond before the deadline";
+    EXPECT_LT(now, std::max(5000.0 - c.remaining, 5000.0 - 1.0) + 0.6) << c.remaining << " ms before: and no longer";
     EXPECT_NEAR(engine_->frameDeadline, 5000.0 + 1000.0 / 60.0, 1e-9);
   }
 }
