@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/gl.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
 #include "demo_steps.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // time, building temporaries by concatenation, and number-to-text.
 #include <benchmark/benchmark.h>
 
-#include "text/dyn_string.h"
+#include "base/dyn_string.h"
 
 static void AppendOneCharacter(benchmark::State& state) {
   for (auto _ : state) {

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/engine.h"
-#include "core/gl.h"
-#include "core/gl_extensions.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/texture_binder.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/timer.h"
+#include "base/timer.h"
 #include "sound/sound_commands.h"
 #include "sound/sound_state.h"
 #include "system/file_reader.h"

@@ -1,7 +1,7 @@
 #include "gfx2d/background_image.h"
 
-#include "core/engine.h"
-#include "core/gl.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
 #include "gfx2d/draw_batch.h"
 #include "gfx2d/texture_binder.h"
 

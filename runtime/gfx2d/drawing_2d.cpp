@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/engine.h"
-#include "core/gl.h"
-#include "core/gl_extensions.h"
-#include "core/gl_window.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/draw_batch.h"
 #include "gfx3d/scene3d.h"
 

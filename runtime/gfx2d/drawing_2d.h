@@ -3,7 +3,7 @@
 // r + g*256 + b*65536.
 #pragma once
 
-#include "core/types.h"
+#include "base/types.h"
 
 void SetAlphaMode(Num a);
 void SetSmoothing(Int on);

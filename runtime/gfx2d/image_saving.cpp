@@ -3,16 +3,16 @@
 #include <cstring>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/gl.h"
-#include "core/gl_extensions.h"
-#include "core/program_end.h"
-#include "core/runtime_state.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
+#include "base/program_end.h"
+#include "base/runtime_state.h"
 #include "gfx2d/image_writers.h"
 #include "gfx2d/texture_binder.h"
 #include "system/file_reader.h"
 #include "system/memory_block.h"
-#include "text/error_codes.h"
+#include "base/error_codes.h"
 
 namespace vnt {
 

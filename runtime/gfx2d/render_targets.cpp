@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/gl.h"
-#include "core/gl_extensions.h"
-#include "core/gl_window.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/screen_capture.h"
 #include "gfx2d/texture_binder.h"

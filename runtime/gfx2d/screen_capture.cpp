@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/gl.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx2d/texture_upload.h"

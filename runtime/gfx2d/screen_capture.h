@@ -1,7 +1,7 @@
 // Copying what has been drawn into sprites and background sets.
 #pragma once
 
-#include "core/types.h"
+#include "base/types.h"
 
 namespace vnt {
 

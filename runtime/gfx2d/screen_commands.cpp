@@ -1,7 +1,7 @@
 #include "gfx2d/screen_commands.h"
 
-#include "core/engine.h"
-#include "core/gl_window.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/gl_window.h"
 
 void ClearScreen(Int colour) {
   using namespace vnt;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/engine.h"
+#include "gfx2d/engine.h"
 
 namespace vnt {
 

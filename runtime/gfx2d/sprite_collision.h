@@ -2,7 +2,7 @@
 // at given positions: a pixel collides where both are opaque (alpha not 0).
 #pragma once
 
-#include "core/types.h"
+#include "base/types.h"
 
 // 1 when sprite a drawn at (xa, ya) and sprite b at (xb, yb) share an opaque
 // pixel; 0 otherwise, and for an empty slot.

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "core/engine.h"
-#include "core/program_end.h"
-#include "core/runtime_state.h"
+#include "gfx2d/engine.h"
+#include "base/program_end.h"
+#include "base/runtime_state.h"
 #include "gfx2d/builtin_font.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/texture_upload.h"
 #include "system/file_reader.h"
 #include "system/package.h"
-#include "text/error_codes.h"
+#include "base/error_codes.h"
 
 namespace vnt {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/engine.h"
-#include "core/gl.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
 #include "gfx2d/texture_binder.h"
 
 namespace vnt {

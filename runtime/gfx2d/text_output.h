@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/types.h"
-#include "text/dyn_string.h"
+#include "base/types.h"
+#include "base/dyn_string.h"
 
 namespace vnt {
 

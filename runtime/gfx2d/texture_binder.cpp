@@ -2,9 +2,9 @@
 
 #include <unordered_map>
 
-#include "core/engine.h"
-#include "core/gl.h"
-#include "core/gl_extensions.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
 
 namespace vnt {
 

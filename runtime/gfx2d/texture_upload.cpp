@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/gl.h"
+#include "base/gl.h"
 #include "gfx2d/draw_batch.h"
 #include "gfx2d/texture_binder.h"
 

@@ -2,8 +2,8 @@
 // window coordinates.
 #include <cmath>
 
-#include "core/engine.h"
-#include "core/gl.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
 #include "gfx2d/render_targets.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"

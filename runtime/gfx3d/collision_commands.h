@@ -2,7 +2,7 @@
 // Shapes are given in world units; the object is met as it is drawn.
 #pragma once
 
-#include "core/types.h"
+#include "base/types.h"
 
 // 1 when the frame of any of the object's meshes touches the sphere.
 Int ObjectHitsSphere(Int n, Int frame, Num x, Num y, Num z, Num radius);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/project_settings.h"
+#include "base/project_settings.h"
 #include "gfx3d/collision_commands.h"
 #include "gfx3d/collision_geometry.h"
 #include "gfx3d/scene3d.h"

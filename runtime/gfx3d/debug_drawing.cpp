@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/gl.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"
 #include "gfx3d/scene_commands.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "core/engine.h"
-#include "core/gl.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
 
 namespace vnt {
 

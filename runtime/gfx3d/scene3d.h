@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "core/types.h"
+#include "base/types.h"
 #include "gfx3d/object_model.h"
 
 namespace vnt {

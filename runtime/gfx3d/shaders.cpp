@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/debug_hooks.h"
-#include "core/engine.h"
-#include "core/gl_extensions.h"
-#include "core/project_settings.h"
+#include "app/debug_hooks.h"
+#include "gfx2d/engine.h"
+#include "base/gl_extensions.h"
+#include "base/project_settings.h"
 #include "gfx3d/scene3d.h"
 #include "system/file_reader.h"
 #include "system/package.h"

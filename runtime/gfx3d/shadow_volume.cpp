@@ -4,9 +4,9 @@
 // zero and clears the stencil buffer.
 #include <cstring>
 
-#include "core/engine.h"
-#include "core/gl.h"
-#include "core/gl_window.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/render_targets.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"

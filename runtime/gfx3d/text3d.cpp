@@ -2,8 +2,8 @@
 // flat on the screen at the point's projection.
 #include <vector>
 
-#include "core/engine.h"
-#include "core/gl.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
 #include "gfx2d/render_targets.h"
 #include "gfx2d/sprite_table.h"
 #include "gfx2d/text_output.h"

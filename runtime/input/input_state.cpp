@@ -1,6 +1,6 @@
 #include "input/input_state.h"
 
-#include "core/error_log.h"
+#include "base/error_log.h"
 
 namespace vnt {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/engine.h"
+#include "gfx2d/engine.h"
 #include "input/input_commands.h"
 #include "input/input_state.h"
 

@@ -3,7 +3,7 @@
 // (relative mode); otherwise the cursor is read: while it is shown its client
 // position is the position, while it is hidden it is parked at (200, 200)
 // and its distance from there is the movement.
-#include "core/engine.h"
+#include "gfx2d/engine.h"
 #include "input/input_commands.h"
 #include "input/input_state.h"
 

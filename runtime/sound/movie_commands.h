@@ -2,7 +2,7 @@
 // key or mouse button is pressed.
 #pragma once
 
-#include "text/dyn_string.h"
+#include "base/dyn_string.h"
 
 // Plays a movie file (any format Debian's FFmpeg decodes) once.
 void PlayMovie(const DynString& name);

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/frame_loop.h"
-#include "core/gl.h"
-#include "core/gl_window.h"
-#include "core/timer.h"
+#include "gfx2d/engine.h"
+#include "app/frame_loop.h"
+#include "base/gl.h"
+#include "gfx2d/gl_window.h"
+#include "base/timer.h"
 #include "gfx2d/texture_binder.h"
 #include "input/input_state.h"
 #include "sound/movie_commands.h"

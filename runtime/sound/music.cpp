@@ -2,7 +2,7 @@
 // the frame loop asks every frame whether the restart time has come.
 #include <cmath>
 
-#include "core/timer.h"
+#include "base/timer.h"
 #include "sound/sound_commands.h"
 #include "sound/sound_state.h"
 #include "system/file_reader.h"

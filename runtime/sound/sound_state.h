@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/types.h"
+#include "base/types.h"
 #include "platform/platform.h"
 
 namespace vnt {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "core/types.h"
-#include "text/dyn_array.h"
-#include "text/dyn_string.h"
+#include "base/types.h"
+#include "base/dyn_array.h"
+#include "base/dyn_string.h"
 
 namespace vnt {
 // True when the name matches the pattern: "*.*" matches everything, '*' any

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/debug_hooks.h"
+#include "app/debug_hooks.h"
 #include "platform/platform.h"
 #include "system/exit_write_back.h"
 

@@ -1,7 +1,7 @@
 // Calling functions of shared libraries by name.
 #pragma once
 
-#include "text/dyn_string.h"
+#include "base/dyn_string.h"
 
 namespace vnt {
 // Closes every library DeclareFunction loaded, last loaded first (at exit).

@@ -1,7 +1,7 @@
 // Environment variables.
 #pragma once
 
-#include "text/dyn_string.h"
+#include "base/dyn_string.h"
 
 // A variable's value, or "" when it is not set; for an empty name every
 // entry of the environment, each as NAME=value followed by "\n".

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/types.h"
+#include "base/types.h"
 #include "platform/platform.h"
 #include "system/memory_block.h"
-#include "text/dyn_string.h"
+#include "base/dyn_string.h"
 
 namespace vnt {
 

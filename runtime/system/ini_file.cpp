@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/engine.h"
+#include "gfx2d/engine.h"
 #include "system/exit_write_back.h"
 #include "system/file_reader.h"
 #include "system/package.h"

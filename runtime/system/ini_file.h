@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "system/ini_format.h"
-#include "text/dyn_string.h"
+#include "base/dyn_string.h"
 
 namespace vnt {
 

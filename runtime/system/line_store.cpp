@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/program_end.h"
-#include "core/runtime_state.h"
+#include "base/program_end.h"
+#include "base/runtime_state.h"
 #include "system/exit_write_back.h"
 #include "system/file_reader.h"
 #include "system/package.h"
-#include "text/error_codes.h"
+#include "base/error_codes.h"
 
 namespace vnt {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/types.h"
-#include "text/dyn_string.h"
+#include "base/types.h"
+#include "base/dyn_string.h"
 
 namespace vnt {
 

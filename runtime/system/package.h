@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "system/memory_block.h"
-#include "text/dyn_string.h"
+#include "base/dyn_string.h"
 
 namespace vnt {
 

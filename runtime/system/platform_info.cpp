@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/gl.h"
-#include "core/gl_extensions.h"
-#include "core/program_interface.h"
+#include "gfx2d/engine.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
+#include "base/program_interface.h"
 #include "platform/platform.h"
 
 namespace vnt {

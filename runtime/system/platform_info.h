@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "text/dyn_string.h"
+#include "base/dyn_string.h"
 
 namespace vnt {
 // The readers behind the keys, each taking what it reads from as arguments.

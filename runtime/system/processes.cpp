@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/program_end.h"
-#include "core/startup.h"
+#include "base/program_end.h"
+#include "app/startup.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/program_end.h"
-#include "text/error_codes.h"
+#include "base/program_end.h"
+#include "base/error_codes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // minimum and maximum, random numbers and the rectangle test.
 #pragma once
 
-#include "core/types.h"
+#include "base/types.h"
 
 Num SinDeg(Num degrees);
 Num CosDeg(Num degrees);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime_state.h"
+#include "base/runtime_state.h"
 #include "text/blowfish.h"
 
 namespace {

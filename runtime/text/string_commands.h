@@ -1,9 +1,9 @@
 // The language's text commands.
 #pragma once
 
-#include "core/types.h"
-#include "text/dyn_array.h"
-#include "text/dyn_string.h"
+#include "base/types.h"
+#include "base/dyn_array.h"
+#include "base/dyn_string.h"
 
 // Index of the first occurrence of the pattern at or after `start`, else -1.
 Int FindText(const DynString& text, const DynString& pattern, Int start);

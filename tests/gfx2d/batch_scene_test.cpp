@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/gl.h"
-#include "core/gl_window.h"
-#include "core/runtime_state.h"
+#include "base/gl.h"
+#include "gfx2d/gl_window.h"
+#include "base/runtime_state.h"
 #include "gfx2d/draw_batch.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/screen_commands.h"

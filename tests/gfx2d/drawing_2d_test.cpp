@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/gl.h"
-#include "core/runtime_state.h"
+#include "base/gl.h"
+#include "base/runtime_state.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"
 #include "support/gl_engine_fixture.h"

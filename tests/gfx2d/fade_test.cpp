@@ -5,10 +5,10 @@
 
 #include <chrono>
 
-#include "core/frame_loop.h"
-#include "core/gl_window.h"
-#include "core/modal_waits.h"
-#include "core/runtime_state.h"
+#include "app/frame_loop.h"
+#include "gfx2d/gl_window.h"
+#include "app/modal_waits.h"
+#include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/gl.h"
-#include "core/runtime_state.h"
+#include "base/gl.h"
+#include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/screen_capture.h"

@@ -7,11 +7,11 @@
 
 #include <vector>
 
-#include "core/engine.h"
-#include "core/frame_loop.h"
-#include "core/gl.h"
-#include "core/gl_extensions.h"
-#include "core/runtime_state.h"
+#include "gfx2d/engine.h"
+#include "app/frame_loop.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
+#include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/screen_capture.h"
 #include "gfx2d/screen_commands.h"

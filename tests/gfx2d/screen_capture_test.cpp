@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/gl.h"
-#include "core/runtime_state.h"
+#include "app/frame_loop.h"
+#include "base/gl.h"
+#include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_collision.h"

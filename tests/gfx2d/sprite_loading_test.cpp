@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/gl.h"
-#include "core/gl_window.h"
+#include "base/gl.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/texture_upload.h"
-#include "core/runtime_state.h"
+#include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/screen_commands.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/runtime_state.h"
+#include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"

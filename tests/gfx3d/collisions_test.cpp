@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/gl.h"
-#include "core/gl_window.h"
-#include "core/project_settings.h"
+#include "base/gl.h"
+#include "gfx2d/gl_window.h"
+#include "base/project_settings.h"
 #include "gfx3d/collision_commands.h"
 #include "gfx3d/object_commands.h"
 #include "gfx3d/scene3d.h"

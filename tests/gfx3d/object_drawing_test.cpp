@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/gl.h"
-#include "core/gl_extensions.h"
-#include "core/gl_window.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/sprite_table.h"

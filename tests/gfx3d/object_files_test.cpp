@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/error_log.h"
-#include "core/gl.h"
+#include "base/error_log.h"
+#include "base/gl.h"
 #include "gfx3d/ddd_format.h"
 #include "gfx3d/normal_table.h"
 #include "gfx3d/object_commands.h"

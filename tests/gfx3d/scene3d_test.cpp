@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_loop.h"
-#include "core/gl.h"
-#include "core/gl_window.h"
-#include "core/project_settings.h"
+#include "app/frame_loop.h"
+#include "base/gl.h"
+#include "gfx2d/gl_window.h"
+#include "base/project_settings.h"
 #include "gfx2d/drawing_2d.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/text_output.h"

@@ -12,11 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "core/frame_loop.h"
-#include "core/gl.h"
-#include "core/gl_extensions.h"
-#include "core/gl_window.h"
-#include "core/project_settings.h"
+#include "app/frame_loop.h"
+#include "base/gl.h"
+#include "base/gl_extensions.h"
+#include "gfx2d/gl_window.h"
+#include "base/project_settings.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx3d/scene3d.h"
 #include "gfx3d/scene_commands.h"

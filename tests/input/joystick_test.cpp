@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/engine.h"
-#include "core/modal_waits.h"
-#include "core/timer.h"
+#include "gfx2d/engine.h"
+#include "app/modal_waits.h"
+#include "base/timer.h"
 #include "input/input_commands.h"
 #include "input/input_state.h"
 #include "support/gl_engine_fixture.h"

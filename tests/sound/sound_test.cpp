@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/timer.h"
+#include "base/timer.h"
 #include "sound/sound_commands.h"
 #include "sound/sound_state.h"
 #include "sound/wav_reader.h"

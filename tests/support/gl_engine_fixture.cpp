@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "core/gl.h"
-#include "core/gl_window.h"
-#include "core/timer.h"
+#include "base/gl.h"
+#include "gfx2d/gl_window.h"
+#include "base/timer.h"
 #include "gfx3d/scene3d.h"
 #include "support/child_process.h"
 #include "support/image_fixtures.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "core/engine.h"
+#include "gfx2d/engine.h"
 #include "system/package.h"
 
 namespace vnt::test {

@@ -1,7 +1,7 @@
 // Objects built through the commands for the 3D tests.
 #pragma once
 
-#include "core/types.h"
+#include "base/types.h"
 
 namespace vnt::test {
 

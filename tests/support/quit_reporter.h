@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "core/program_interface.h"
-#include "core/runtime_state.h"
+#include "base/program_interface.h"
+#include "base/runtime_state.h"
 
 inline Num ReportErrorStateOnQuit() {
   std::fprintf(stderr, "errorCode=%d errorLine=%d\n", errorCode, errorLine);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/engine.h"
+#include "gfx2d/engine.h"
 #include "package_writer.h"
 #include "support/child_process.h"
 #include "system/directory_listing.h"

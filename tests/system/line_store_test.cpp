@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/runtime_state.h"
+#include "base/runtime_state.h"
 #include "support/child_process.h"
 
 namespace {

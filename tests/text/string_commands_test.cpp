@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/runtime_state.h"
+#include "base/runtime_state.h"
 
 namespace {
 
