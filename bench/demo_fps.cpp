@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "demo_steps.h"
+#include "gfx2d/engine.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <functional>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/texture_binder.h"

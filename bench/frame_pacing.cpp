@@ -17,8 +17,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
 #include "platform/sdl_window_internal.h"
 #include "vantrel.h"
 

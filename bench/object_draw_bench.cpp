@@ -8,13 +8,14 @@
 #include <cstdio>
 #include <functional>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
+#include "frame_budget.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/pixel_image.h"
+#include "gfx2d/sprite_binding.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/texture_binder.h"
-#include "frame_budget.h"
 #include "gfx3d/scene3d.h"
 #include "vantrel.h"
 

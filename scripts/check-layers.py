@@ -81,13 +81,15 @@ def main():
             if target_unit != unit:
                 edges.setdefault(unit, {}).setdefault(target_unit, (relative, number, included))
 
-    for cycle in circles(edges):
+    for group, cycle in circles(edges):
         steps = []
         for a, b in zip(cycle, cycle[1:] + cycle[:1]):
             relative, number, included = edges[a][b]
             steps.append(f"  runtime/{relative}:{number} includes \"{included}\"")
+        others = sorted(set(group) - set(cycle))
+        also = f"\n  (the circles there also pass {', '.join(others)})" if others else ""
         problems.append("units include each other in a circle: " + " -> ".join(cycle + cycle[:1]) + "\n" +
-                        "\n".join(steps))
+                        "\n".join(steps) + also)
 
     if problems:
         print("\n".join(problems))
@@ -98,7 +100,7 @@ def main():
 
 
 def circles(edges):
-    """One circle through each strongly connected group of two or more units."""
+    """Each group of two or more units that reach each other, with one circle through it."""
     index, low, on_stack, stack, groups = {}, {}, set(), [], []
     counter = [0]
 
@@ -162,7 +164,7 @@ def circles(edges):
         while node is not None:
             path.append(node)
             node = previous[node]
-        result.append(list(reversed(path)))
+        result.append((group, list(reversed(path))))
     return result
 
 

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "app/frame_loop.h"
+#include "base/error_codes.h"
 #include "base/program_end.h"
 #include "base/program_interface.h"
 #include "base/runtime_state.h"
 #include "input/input_state.h"
 #include "platform/platform.h"
-#include "base/error_codes.h"
 
 namespace vnt {
 
@@ -20,10 +20,6 @@ constexpr const char* kMessageHookName = "VNT_WIN32_MSG";
 
 bool messageHookLookedUp = false;
 ProgramFunctionPointer messageHookForCall = nullptr;
-
-void SendToDebugger(const DynString& line) {
-  if (platform::DebuggerAttached()) platform::WriteDebugString(line.CStr());
-}
 
 }  // namespace
 
@@ -58,8 +54,6 @@ void CallMessageHook() {
   }
   if (messageHookForCall != nullptr) messageHookForCall();
 }
-
-void DebugOutput(const DynString& text) { vnt::SendToDebugger(DynString("TX") + text); }
 
 void DebuggerBreak(Int position) {
   using namespace vnt;

@@ -2,8 +2,9 @@
 // assertions and the console.
 #pragma once
 
-#include "base/types.h"
+#include "base/debugger_output.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 namespace vnt {
 // "BP" followed by the position in lower-case hexadecimal (32-bit two's
@@ -17,8 +18,6 @@ void SetSourcePosition(Int module, Int line);
 Num CALLBYNAME(const DynString& name);
 // Calls the program's "VNT_WIN32_MSG" function once now, if it has one.
 void CallMessageHook();
-// Sends "TX" + text to an attached debugger.
-void DebugOutput(const DynString& text);
 // Breakpoint notice to an attached debugger; brings the window back.
 void DebuggerBreak(Int position);
 // Ends the program with error 21 when the value is 0.

@@ -1,13 +1,16 @@
 #include "app/frame_loop.h"
+#include "gfx2d/background_drawing.h"
 
 #include <cstdio>
 
+#include "app/recorded_run.h"
 #include "base/gl.h"
-#include "gfx2d/gl_window.h"
+#include "base/message_pump.h"
 #include "base/program_end.h"
 #include "base/project_settings.h"
-#include "app/recorded_run.h"
 #include "base/timer.h"
+#include "gfx2d/gl_window.h"
+#include "gfx2d/render_targets.h"
 #include "gfx3d/scene3d.h"
 #include "gfx3d/shaders.h"
 #include "input/input_state.h"
@@ -20,7 +23,6 @@ bool autoPause = true;
 Int activateRequest = 0;
 bool escapeEnds = true;
 DynString pauseCaption;
-platform::Message hookMessage;
 
 namespace {
 
@@ -30,10 +32,6 @@ constexpr Num kFrameEndsBeforeDeadlineMs = 1.0;
 // usually comes late, little enough to cost next to no processor time.
 constexpr Num kSpinMs = 0.5;
 constexpr int kPausePollMs = 100;
-
-enum class HookLookup { NotYet, Absent, Present };
-HookLookup hookLookup = HookLookup::NotYet;
-ProgramFunctionPointer messageHook = nullptr;
 
 void BringBackWindow() {
   std::puts("activate");
@@ -45,29 +43,6 @@ void BringBackWindow() {
 }
 
 }  // namespace
-
-ProgramFunctionPointer MessageHook() {
-  if (hookLookup == HookLookup::NotYet) {
-    messageHook = FindProgramFunction("VNT_WIN32_MSG");
-    hookLookup = messageHook != nullptr ? HookLookup::Present : HookLookup::Absent;
-  }
-  return messageHook;
-}
-
-Int PumpMessages(OpenGLZezazaza&, ProgramFunctionPointer hook) {
-  platform::Message message;
-  if (hook == nullptr) {
-    while (platform::PeekMessage(message, true)) platform::DispatchMessage(message);
-  } else {
-    while (platform::PeekMessage(message, false)) {
-      hookMessage = message;
-      hook();
-      hookMessage = platform::Message{};
-      if (platform::PeekMessage(message, true)) platform::DispatchMessage(message);
-    }
-  }
-  return 1;
-}
 
 Num NextFrameDeadline(Num deadline, Num interval, Num now) {
   if (interval <= 0.0) return deadline;
@@ -99,13 +74,13 @@ Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
   // here does not add up); messages are pumped before the sleep and after
   // it, and the last fraction of a millisecond is waited out on the clock,
   // which a wake-up a little late or a long pump cannot push past the moment.
-  PumpMessages(engine, hook);
+  PumpMessages(hook);
   Num now = GetRunTime();
   const Num end = engine.frameDeadline - kFrameEndsBeforeDeadlineMs;
   if (!FixedFrameClock() && now < end) {  // a recorded run: frames follow each other at once
     if (end - now > kSpinMs) {
       WaitUntilRunTime(end - kSpinMs);
-      PumpMessages(engine, hook);
+      PumpMessages(hook);
     }
     while ((now = GetRunTime()) < end) {
     }
@@ -171,7 +146,7 @@ void PresentFrame() {
 
   while (paused && activateRequest == 0) {
     RestartMusicIfDue();
-    PumpMessages(*engine, MessageHook());
+    PumpMessages(MessageHook());
     WaitMilliseconds(kPausePollMs);
   }
 
@@ -185,7 +160,7 @@ void PresentFrame() {
   if (scene3d != nullptr) scene3d->EndShadowPass();
   RestartMusicIfDue();
   ProgramFunctionPointer hook = MessageHook();
-  PumpMessages(*engine, hook);
+  PumpMessages(hook);
   SwapAndPace(*engine, hook);
 
   ApplyOpaqueAlphaState(*engine);
@@ -202,7 +177,3 @@ void LimitFrameRate(Num framesPerSecond) {
 void SetAutoPause(Int on) { vnt::autoPause = on != 0; }
 
 void SetEscapeEnds(Num on) { vnt::escapeEnds = on != 0.0; }
-
-Int HookMessageId() { return static_cast<Int>(vnt::hookMessage.message); }
-Int HookMessageWParam() { return static_cast<Int>(vnt::hookMessage.wParam); }
-Int HookMessageLParam() { return static_cast<Int>(vnt::hookMessage.lParam); }

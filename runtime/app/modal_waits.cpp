@@ -1,16 +1,18 @@
 #include "app/modal_waits.h"
+#include "gfx2d/background_drawing.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 
-#include "gfx2d/engine.h"
 #include "app/frame_loop.h"
-#include "gfx2d/gl_window.h"
+#include "base/error_codes.h"
 #include "base/program_end.h"
 #include "base/runtime_state.h"
 #include "base/timer.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/screen_capture.h"
 #include "gfx2d/sprite_loading.h"
@@ -19,7 +21,6 @@
 #include "input/input_state.h"
 #include "sound/sound_state.h"
 #include "system/package.h"
-#include "base/error_codes.h"
 
 namespace vnt {
 
@@ -50,7 +51,7 @@ MouseSample SampleMouse() {
 
 void KeepWindowAlive() {
   RestartMusicIfDue();
-  if (engine != nullptr) PumpMessages(*engine, MessageHook());
+  if (engine != nullptr) PumpMessages(MessageHook());
 }
 
 bool JoystickMoved() {

@@ -4,8 +4,8 @@
 // hook), looping music, Escape and closing the window.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // Returns at the first input, or after 15 polling passes (about 75 ms).
 void WaitForInput();

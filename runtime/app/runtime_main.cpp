@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gfx2d/engine.h"
+#include "app/startup.h"
 #include "base/error_log.h"
 #include "base/program_end.h"
 #include "base/program_interface.h"
 #include "base/project_settings.h"
 #include "base/runtime_state.h"
-#include "app/startup.h"
+#include "gfx2d/engine.h"
 #include "platform/platform.h"
 
 namespace vnt {

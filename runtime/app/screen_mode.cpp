@@ -1,7 +1,7 @@
 // SetScreenMode: the program's command to change size and window mode.
 #include "app/frame_loop.h"
-#include "gfx2d/gl_window.h"
 #include "base/project_settings.h"
+#include "gfx2d/gl_window.h"
 #include "input/input_state.h"
 #include "sound/sound_state.h"
 

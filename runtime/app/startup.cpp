@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "gfx2d/engine.h"
-#include "base/error_log.h"
 #include "app/frame_loop.h"
-#include "gfx2d/gl_window.h"
+#include "app/recorded_run.h"
+#include "base/error_log.h"
+#include "base/program_end.h"
 #include "base/program_interface.h"
 #include "base/project_settings.h"
-#include "app/recorded_run.h"
 #include "base/timer.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx3d/scene3d.h"
@@ -18,16 +19,15 @@
 #include "net/sockets.h"
 #include "platform/platform.h"
 #include "sound/sound_state.h"
-#include "text/math_commands.h"
 #include "system/file_channels.h"
 #include "system/package.h"
+#include "text/math_commands.h"
 
 namespace vnt {
 
 namespace {
 
 constexpr int kNetShutdownCalls = 16;
-bool quitHookCalled = false;
 
 DynString ExecutablePathWithSlashes() {
   std::string path = platform::ExecutablePath();
@@ -64,6 +64,8 @@ DynString ExecutableDirectory() {
 
 Int InitEngine(Int showCommand, const DynString& title) {
   DeleteErrorLog();
+  SetEngineShutdown(ShutdownEngine);
+  mainWindowProcedure = WindowProc;
   autoPause = true;
   InitTimer();
   platform::RequestPreciseWakeUps();  // the frame wait sleeps to within a fraction of a millisecond
@@ -132,10 +134,7 @@ Int InitEngine(Int showCommand, const DynString& title) {
 
 void ShutdownEngine() {
   using namespace vnt;
-  if (!quitHookCalled) {
-    quitHookCalled = true;
-    if (ProgramFunctionPointer quit = FindProgramFunction("VNT_ON_QUIT")) quit();
-  }
+  CallQuitFunctionOnce();
   if (engine == nullptr) return;
 
   AppendErrorLog("Shut down VNT");

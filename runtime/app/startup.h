@@ -1,8 +1,8 @@
 // Start-up and shutdown of the engine and its sibling singletons.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 namespace vnt {
 

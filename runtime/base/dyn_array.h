@@ -10,10 +10,10 @@
 #include <new>
 #include <utility>
 
-#include "base/program_end.h"
-#include "base/types.h"
 #include "base/dyn_string.h"
 #include "base/error_codes.h"
+#include "base/program_end.h"
+#include "base/types.h"
 
 namespace vnt {
 

@@ -1,8 +1,8 @@
 // The runtime error codes and their messages.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 namespace vnt {
 

@@ -3,9 +3,31 @@
 #include <cstdlib>
 
 #include "base/error_log.h"
+#include "base/program_interface.h"
 #include "base/project_settings.h"
 #include "base/runtime_state.h"
-#include "app/startup.h"
+
+namespace vnt {
+
+namespace {
+void (*engineShutdown)() = nullptr;
+bool quitFunctionCalled = false;
+}  // namespace
+
+void SetEngineShutdown(void (*shutdown)()) { engineShutdown = shutdown; }
+
+void CallQuitFunctionOnce() {
+  if (quitFunctionCalled) return;
+  quitFunctionCalled = true;
+  if (ProgramFunctionPointer quit = FindProgramFunction("VNT_ON_QUIT")) quit();
+}
+
+void ShutDownRuntime() {
+  CallQuitFunctionOnce();
+  if (engineShutdown != nullptr) engineShutdown();
+}
+
+}  // namespace vnt
 
 void EndProgram() {
   if (ProjectSettings.debugMode != 0) {
@@ -15,7 +37,7 @@ void EndProgram() {
     AppendErrorLog(DynString(currentLine));
     AppendErrorLog(DynString(currentModule));
   }
-  ShutdownEngine();
+  vnt::ShutDownRuntime();
   std::exit(0);
 }
 

@@ -2,8 +2,8 @@
 // settings (project_settings.h) and its table of published functions.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // The compiled program's main function. It does not return; every ending goes
 // through EndProgram.

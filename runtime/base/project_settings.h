@@ -1,8 +1,8 @@
 // Settings compiled into each program and applied before the engine starts.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 struct ProjectSettingsRecord {
   Int screenWidth = 640;    // client width in pixels

@@ -1,8 +1,8 @@
 // Process-wide state that compiled programs and the runtime share.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // The complete process command line, program name included.
 extern DynString commandLine;

@@ -7,8 +7,6 @@
 
 namespace vnt {
 
-class OpenGLZezazaza;
-
 constexpr int kBackgroundSetCount = 8;
 
 struct BackgroundTile {
@@ -28,8 +26,5 @@ struct BackgroundImage {
   // Deletes the tile textures (only while the GL context is ready) and empties the set.
   void Clear(bool glReady);
 };
-
-// Draws a background set from the top-left corner; nothing when the set is empty.
-void DrawBackground(OpenGLZezazaza& engine, int set);
 
 }  // namespace vnt

@@ -1,6 +1,5 @@
 #include "gfx2d/draw_batch.h"
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "gfx2d/texture_binder.h"
 
@@ -196,12 +195,6 @@ void DrawBatch::ProjectTurned(float cx, float cy, float cosine, float sine, cons
       clip[i][row] = t + mvp[12 + row];
     }
   }
-}
-
-void FlushDrawing(OpenGLZezazaza& engine) { engine.batch.Flush(engine.currentAlpha); }
-
-void FlushDrawing() {
-  if (engine != nullptr) FlushDrawing(*engine);
 }
 
 }  // namespace vnt

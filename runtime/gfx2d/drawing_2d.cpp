@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
-#include "gfx2d/gl_window.h"
 #include "gfx2d/draw_batch.h"
-#include "gfx3d/scene3d.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/projection.h"
+#include "gfx2d/render_target_state.h"
+#include "gfx2d/sprite_table.h"
 
 namespace vnt {
+
+void (*viewportChanging)() = nullptr;
 
 namespace {
 
@@ -327,7 +330,7 @@ Int GetPixel(Int x, Int y) {
 
 void SetViewport(Int x, Int y, Int w, Int h) {
   if (!Ready()) return;
-  if (scene3d != nullptr) scene3d->EndShadowPass();
+  if (viewportChanging != nullptr) viewportChanging();
   Setup2DProjection(*engine, x, y, w, h);
 }
 

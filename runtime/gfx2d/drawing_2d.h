@@ -5,6 +5,12 @@
 
 #include "base/types.h"
 
+namespace vnt {
+// Runs before the 2D viewport changes, when set: the 3D scene installs its
+// end of a shadow pass here while it exists.
+extern void (*viewportChanging)();
+}  // namespace vnt
+
 void SetAlphaMode(Num a);
 void SetSmoothing(Int on);
 void SetColorKey(Int colour);

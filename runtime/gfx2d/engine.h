@@ -1,5 +1,7 @@
 // The Engine: window, GL context, sprite table, render targets and 2D state.
-// One instance, created by InitEngine and destroyed by ShutdownEngine.
+// One instance, created by InitEngine and destroyed by ShutdownEngine. Its
+// making and ending (engine_lifetime.cpp) use the subsystems that this record
+// only holds the state of.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +10,10 @@
 #include "base/types.h"
 #include "gfx2d/background_image.h"
 #include "gfx2d/draw_batch.h"
-#include "gfx2d/render_targets.h"
-#include "gfx2d/sprite_table.h"
-#include "gfx2d/text_output.h"
+#include "gfx2d/render_target_record.h"
+#include "gfx2d/sprite_record.h"
+#include "gfx2d/text_vertices.h"
 #include "platform/platform.h"
-#include "system/ini_file.h"
 
 namespace vnt {
 
@@ -58,7 +59,6 @@ class OpenGLZezazaza {
   Int currentFont = 0;
   DrawBatch batch;  // 2D drawing waiting to be drawn, and the recorded blend state
   TextVertexArray textVertices;
-  IniTable ini;  // the open settings file
 
   Int destinationAlpha = -1;        // alpha bits of the framebuffer, -1 until asked
   std::vector<uint8_t> grabScratch;  // pixels of grabs made without destination alpha

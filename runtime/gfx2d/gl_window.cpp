@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "base/error_log.h"
-#include "app/frame_loop.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
 #include "base/timer.h"
+#include "gfx2d/render_targets.h"
+#include "gfx2d/sprite_table.h"
 #include "text/text_encoding.h"
 
 namespace vnt {
+
+platform::WindowProcedure mainWindowProcedure = platform::DefaultWindowProc;
 
 const char* const kSoftwareRendererText =
     "Please update your GFX adapter's driver\nso it can render OpenGL by HARDWARE\n\n\n"
@@ -92,7 +95,7 @@ bool CreateGLWindow(OpenGLZezazaza& engine, Int width, Int height, Int colorBits
   // so the context (and every texture in it) moves over unchanged.
   const Int bits = colorBits != 0 ? colorBits : platform::GetDesktopColorBits();
   const int samples = engine.glContext != nullptr ? engine.contextSamples : 0;
-  engine.window = platform::CreateWindow(kWindowCaption, 0, 0, width, height, FormatFor(bits, samples), WindowProc);
+  engine.window = platform::CreateWindow(kWindowCaption, 0, 0, width, height, FormatFor(bits, samples), mainWindowProcedure);
   if (engine.window == nullptr) return false;
 
   const platform::Rect rect = platform::GetWindowClientRect(engine.window);
@@ -115,7 +118,7 @@ bool CreateGLWindow(OpenGLZezazaza& engine, Int width, Int height, Int colorBits
     if (chosen > 0) {
       DestroyGLWindow(engine);
       engine.window =
-          platform::CreateWindow(kWindowCaption, 0, 0, width, height, FormatFor(bits, chosen), WindowProc);
+          platform::CreateWindow(kWindowCaption, 0, 0, width, height, FormatFor(bits, chosen), mainWindowProcedure);
       if (engine.window == nullptr || !MakeFreshContext(engine, chosen)) return false;
     }
   }

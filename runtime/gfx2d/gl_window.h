@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gfx2d/engine.h"
+#include "gfx2d/projection.h"
 
 namespace vnt {
 
@@ -18,6 +19,10 @@ extern const char* const kSoftwareRendererText;
 // Milliseconds between frames for a frame rate: 1000 / fps, or 2.0 when the
 // rate is not above 0.
 Num FrameIntervalFor(Int framesPerSecond);
+
+// The window procedure that the windows made here get: the runtime's own,
+// installed by start-up; the platform's default until then.
+extern platform::WindowProcedure mainWindowProcedure;
 
 // Creates the (hidden) window and makes the Engine's GL context current on
 // it, re-using an existing context. Returns false when no window or context
@@ -41,14 +46,6 @@ bool IsSoftwareRendererName(const char* renderer);
 // first 2047 bytes when it has any, else the built-in text. Text that is not
 // valid UTF-8 is read as Windows-1252.
 std::string SoftwareRendererMessage(const std::string& directory);
-
-// Viewport and projection for 2D drawing plus the default 2D state. Width or
-// height below 1 means the whole screen.
-void Setup2DProjection(OpenGLZezazaza& engine, Int x, Int y, Int width, Int height);
-// Opaque drawing: no blending, alpha test on, full opacity, white.
-void ApplyOpaqueAlphaState(OpenGLZezazaza& engine);
-// Clears the colour buffer to a colour 0x00BBGGRR.
-void ClearToColor(OpenGLZezazaza& engine, Int colour);
 
 }  // namespace vnt
 

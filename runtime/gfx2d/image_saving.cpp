@@ -3,16 +3,18 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx2d/engine.h"
+#include "base/error_codes.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
 #include "base/program_end.h"
 #include "base/runtime_state.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/image_writers.h"
+#include "gfx2d/sprite_binding.h"
+#include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_binder.h"
 #include "system/file_reader.h"
 #include "system/memory_block.h"
-#include "base/error_codes.h"
 
 namespace vnt {
 

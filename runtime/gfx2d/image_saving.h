@@ -3,8 +3,8 @@
 // files: BMP and PNG are written into the block when the whole file fits.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // What the window shows (while a render target is current too). 1 on
 // success; 0 with error code 3 when the file cannot be written.

@@ -3,9 +3,11 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/sprite_binding.h"
+#include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_binder.h"
 
 namespace vnt {

@@ -1,7 +1,10 @@
 // The 2D projection and the default 2D GL state.
 #include "base/gl.h"
 #include "base/gl_extensions.h"
-#include "gfx2d/gl_window.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/projection.h"
+#include "gfx2d/render_target_state.h"
+#include "gfx2d/sprite_binding.h"
 #include "gfx2d/texture_binder.h"
 
 namespace vnt {

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
-#include "gfx2d/gl_window.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/projection.h"
 #include "gfx2d/screen_capture.h"
+#include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx2d/texture_upload.h"
 
@@ -91,31 +92,6 @@ int TargetTextureSize(int size, int limit) {
 }
 
 }  // namespace
-
-RenderTargetRecord* CurrentTarget(OpenGLZezazaza& engine) {
-  const Int t = engine.currentRenderTarget;
-  if (t < 0 || t >= kRenderTargetCount || !engine.renderTargets[t].made) return nullptr;
-  return &engine.renderTargets[t];
-}
-
-bool DrawingIntoFramebuffer(OpenGLZezazaza& engine) {
-  const RenderTargetRecord* target = CurrentTarget(engine);
-  return target != nullptr && target->width != 0 && target->framebuffer != 0;
-}
-
-void TargetSize(OpenGLZezazaza& engine, Int& width, Int& height) {
-  const RenderTargetRecord* target = CurrentTarget(engine);
-  const SpriteRecord* sprite = target != nullptr ? SpriteSlot(engine, target->sprite) : nullptr;
-  width = sprite != nullptr ? sprite->width : engine.width;
-  height = sprite != nullptr ? sprite->height : engine.height;
-}
-
-void SurfaceSize(OpenGLZezazaza& engine, Int& width, Int& height) {
-  const RenderTargetRecord* target = DrawingIntoFramebuffer(engine) ? CurrentTarget(engine) : nullptr;
-  const SpriteRecord* sprite = target != nullptr ? SpriteSlot(engine, target->sprite) : nullptr;
-  width = sprite != nullptr ? sprite->width : engine.width;
-  height = sprite != nullptr ? sprite->height : engine.height;
-}
 
 void FinishRenderTarget(OpenGLZezazaza& engine) {
   FlushDrawing(engine);

@@ -7,38 +7,12 @@
 #include <cstdint>
 
 #include "base/types.h"
+#include "gfx2d/render_target_record.h"
+#include "gfx2d/render_target_state.h"
 
 namespace vnt {
 
 class OpenGLZezazaza;
-
-constexpr int kRenderTargetCount = 32;
-// The last sprite number: the emulation keeps the screen area under a target here.
-constexpr Int kTargetScratchSprite = 65503;
-
-struct RenderTargetRecord {
-  uint32_t framebuffer;        // 0 = none
-  uint32_t depthRenderbuffer;  // 0 = none
-  uint32_t previousBinding;    // framebuffer bound before this one
-  int32_t width;               // texture size; 0: emulated on the back buffer
-  int32_t height;
-  int32_t spare;
-  int32_t sprite;  // sprite that receives the drawing
-  bool made;       // CreateScreen has set this target up
-};
-
-// The current target's record, or null while drawing goes to the screen.
-RenderTargetRecord* CurrentTarget(OpenGLZezazaza& engine);
-// True while a target with a framebuffer object is current: drawing and
-// reads go to that framebuffer.
-bool DrawingIntoFramebuffer(OpenGLZezazaza& engine);
-// Size of the image drawing goes to: the current target's sprite image,
-// else the window.
-void TargetSize(OpenGLZezazaza& engine, Int& width, Int& height);
-// Size of the framebuffer that drawing and reads use: the target's image
-// with a framebuffer object, else the window (an emulated target is an area
-// of it). Its rows are counted from the top at this height.
-void SurfaceSize(OpenGLZezazaza& engine, Int& width, Int& height);
 
 // Ends drawing into the current target and returns to the screen (an
 // emulated target's drawing is grabbed into its sprite and the screen area

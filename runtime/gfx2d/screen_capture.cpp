@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/render_target_state.h"
+#include "gfx2d/sprite_binding.h"
+#include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx2d/texture_upload.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx2d/engine.h"
+#include "gfx2d/sprite_table.h"
 
 namespace vnt {
 

@@ -1,16 +1,18 @@
+#include "gfx2d/background_drawing.h"
 #include "gfx2d/sprite_loading.h"
 
 #include <algorithm>
 
-#include "gfx2d/engine.h"
+#include "base/error_codes.h"
 #include "base/program_end.h"
 #include "base/runtime_state.h"
 #include "gfx2d/builtin_font.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/screen_commands.h"
+#include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_upload.h"
 #include "system/file_reader.h"
 #include "system/package.h"
-#include "base/error_codes.h"
 
 namespace vnt {
 

@@ -1,9 +1,9 @@
 // Loading images into sprites, fonts and the background.
 #pragma once
 
+#include "base/dyn_string.h"
 #include "base/types.h"
 #include "gfx2d/pixel_image.h"
-#include "base/dyn_string.h"
 
 namespace vnt {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/texture_binder.h"
 
 namespace vnt {
@@ -37,15 +37,6 @@ void DeleteSpriteSlot(OpenGLZezazaza& engine, int slot) {
   }
 }
 
-void SetImageSize(SpriteRecord& record, int width, int height, int textureWidth, int textureHeight) {
-  record.width = static_cast<int16_t>(width);
-  record.height = static_cast<int16_t>(height);
-  record.textureWidth = static_cast<int16_t>(textureWidth);
-  record.textureHeight = static_cast<int16_t>(textureHeight);
-  record.uExtent = static_cast<float>(width) / static_cast<float>(textureWidth);
-  record.vExtent = static_cast<float>(height) / static_cast<float>(textureHeight);
-  record.textureAlpha = TextureAlpha::Mixed;
-}
 
 SpriteRecord* SpriteSlot(OpenGLZezazaza& engine, Int slot) {
   if (slot < 0 || slot >= kSpriteSlotCount || engine.spriteTable == nullptr) return nullptr;

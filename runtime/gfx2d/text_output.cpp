@@ -2,22 +2,12 @@
 
 #include <cmath>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/sprite_binding.h"
 #include "gfx2d/texture_binder.h"
 
 namespace vnt {
-
-namespace {
-constexpr size_t kMinimumCapacity = 512;
-constexpr size_t kCapacityStep = 128;
-}  // namespace
-
-void TextVertexArray::Ensure(size_t needed) {
-  if (needed <= capacity) return;
-  capacity = needed <= kMinimumCapacity ? kMinimumCapacity : kCapacityStep * (needed / kCapacityStep + 1);
-  vertices.reserve(capacity);
-}
 
 void DrawText(OpenGLZezazaza& engine, Int font, const DynString& text, Num x, Num y, Num z) {
   if (text.length == 0 || font < 0 || font >= kFontCount) return;

@@ -6,26 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
+#include "gfx2d/text_vertices.h"
 
 namespace vnt {
 
 class OpenGLZezazaza;
-
-struct TextVertex {  // 20 bytes, as the vertex arrays read them
-  float x, y, z;
-  float u, v;
-};
-static_assert(sizeof(TextVertex) == 20, "text vertex layout");
-
-// The Engine's text vertex array: four vertices per byte, grown to 512
-// vertices when that is enough, else to the next multiple of 128 above the need.
-struct TextVertexArray {
-  std::vector<TextVertex> vertices;
-  size_t capacity = 0;
-  void Ensure(size_t needed);
-};
 
 // The one text routine (PrintText, 3D text, the line editor): draws `text`
 // with font `font` (0..31), the first cell's top-left at (ceil(x), ceil(y)),

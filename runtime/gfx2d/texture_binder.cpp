@@ -2,7 +2,6 @@
 
 #include <unordered_map>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
 
@@ -64,12 +63,16 @@ TextureParameters* BoundParameters() {
   return &state.parameters[static_cast<uint32_t>(state.units[0].texture)];
 }
 
-// Binds a sprite on a unit and sets its wrap to GL_REPEAT; false for a
-// number outside the table.
-bool BindSpriteOnUnit(OpenGLZezazaza& engine, int unit, Int sprite, bool mipmapped) {
-  const SpriteRecord* record = SpriteSlot(engine, sprite);
-  if (record == nullptr) return false;
-  BindName(unit, mipmapped ? record->mipmappedTexture : record->texture);
+}  // namespace
+
+bool MultitextureAvailable() { return Multitexture(); }
+
+void SelectTextureUnit(int unit) { SelectUnit(unit); }
+
+void DisableTextureUnit(int unit) { SetEnabled(unit, false); }
+
+void BindTextureOnUnit(int unit, uint32_t name) {
+  BindName(unit, name);
   SetEnabled(unit, true);
   SelectUnit(unit);
   if (unit == 0) {
@@ -78,28 +81,8 @@ bool BindSpriteOnUnit(OpenGLZezazaza& engine, int unit, Int sprite, bool mipmapp
     // Parameters set through unit 1 are not remembered: the texture's entry goes.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    state.parameters.erase(mipmapped ? record->mipmappedTexture : record->texture);
+    state.parameters.erase(name);
   }
-  return true;
-}
-
-}  // namespace
-
-void BindSprites(OpenGLZezazaza& engine, Int first, Int second, bool mipmapped) {
-  if (Multitexture()) {
-    if (second < 0 || !BindSpriteOnUnit(engine, 1, second, mipmapped)) SetEnabled(1, false);
-  }
-  SelectUnit(0);
-  if (first < 0 || !BindSpriteOnUnit(engine, 0, first, mipmapped)) {
-    SetEnabled(0, false);
-    if (!Multitexture() && first < 0) glEnable(GL_COLOR_MATERIAL);
-  }
-  SelectUnit(0);
-  engine.boundSprite = first;
-}
-
-void ApplySmoothingFilter(const OpenGLZezazaza& engine) {
-  SetBoundTextureFilter(engine.smoothing != 0 ? GL_LINEAR : GL_NEAREST);
 }
 
 void BindTextureUnit0(bool textured, uint32_t name) {

@@ -1,4 +1,4 @@
-// Binding sprite textures for drawing, on one or two texture units.
+// The GL texture state of one or two texture units, set through a cache.
 //
 // The binder remembers the texture state it set (active unit, enabled flag
 // and binding per unit, wrap and filter per texture) and skips calls that
@@ -14,14 +14,15 @@
 
 namespace vnt {
 
-class OpenGLZezazaza;
-
-// Binds sprite `first` on unit 0 and `second` on unit 1 (-1: that unit off),
-// each with wrap GL_REPEAT. With `mipmapped` the sprites' mip-mapped textures
-// are used. Records `first` as the bound sprite.
-void BindSprites(OpenGLZezazaza& engine, Int first, Int second, bool mipmapped = false);
-// Sets the bound texture's filters from the smoothing flag.
-void ApplySmoothingFilter(const OpenGLZezazaza& engine);
+// Whether a second texture unit is there.
+bool MultitextureAvailable();
+// Makes `unit` (0 or 1) the active one.
+void SelectTextureUnit(int unit);
+// Texturing off on the unit.
+void DisableTextureUnit(int unit);
+// Binds the GL texture `name` on the unit, turns texturing on there, leaves
+// the unit active and sets the texture's wrap to GL_REPEAT.
+void BindTextureOnUnit(int unit, uint32_t name);
 
 // Unit 0 textured with the GL texture `name` (or untextured when `textured`
 // is false), unit 1 off.

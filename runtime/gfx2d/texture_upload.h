@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx2d/pixel_image.h"
-#include "gfx2d/sprite_table.h"
+#include "gfx2d/sprite_record.h"
 
 namespace vnt {
 

@@ -2,9 +2,10 @@
 // window coordinates.
 #include <cmath>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/render_targets.h"
+#include "gfx2d/sprite_binding.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"
 #include "gfx3d/scene_commands.h"

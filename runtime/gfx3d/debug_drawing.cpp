@@ -6,8 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/sprite_binding.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"
 #include "gfx3d/scene_commands.h"

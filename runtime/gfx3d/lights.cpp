@@ -3,9 +3,10 @@
 // mode and the current object textures.
 #include <cmath>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "base/project_settings.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/sprite_binding.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"
 #include "gfx3d/scene_commands.h"

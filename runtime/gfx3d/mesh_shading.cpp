@@ -5,8 +5,8 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"
 

@@ -2,11 +2,11 @@
 // triangles back, and the cel-shading ramp.
 #include <cmath>
 
+#include "base/error_codes.h"
 #include "base/program_end.h"
 #include "gfx3d/mesh_shading.h"
 #include "gfx3d/object_commands.h"
 #include "gfx3d/scene3d.h"
-#include "base/error_codes.h"
 
 namespace vnt {
 

@@ -2,9 +2,9 @@
 // world files, saving, free numbers.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_array.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // Loads a binary or text object file, or a world file (first line ";DDW"),
 // into object n; a file that fails to load leaves the object cleared and a

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/mesh_shading.h"

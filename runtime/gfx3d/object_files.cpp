@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "gfx2d/engine.h"
 #include "base/error_log.h"
-#include "base/gl_extensions.h"
 #include "base/gl.h"
+#include "base/gl_extensions.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/texture_binder.h"

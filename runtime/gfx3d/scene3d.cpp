@@ -4,8 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/drawing_2d.h"
+#include "gfx2d/engine.h"
 
 namespace vnt {
 
@@ -147,10 +148,19 @@ bool PointToObjectSpace(const Matrix4& slot, const float world[3], float object[
   return true;
 }
 
+namespace {
+// A change of the 2D viewport ends the current scene's shadow pass.
+void EndShadowPassOfScene() {
+  if (scene3d != nullptr) scene3d->EndShadowPass();
+}
+}  // namespace
+
 Zezazaza3D::Zezazaza3D(OpenGLZezazaza* engine) : engine(engine), objects(kObjectCount) {
   viewMatrix = IdentityMatrix();
   ResetTransformStack(*this);
+  viewportChanging = EndShadowPassOfScene;
 }
+
 
 void Zezazaza3D::EndShadowPass() {
   if (shadowPassOpen) SetShadowPass(*this, false);

@@ -3,9 +3,9 @@
 // coordinates, debug drawing and 3D text. Colours are r + g*256 + b*65536.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_array.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 void Enter3D(Num nearPlane, Num farPlane, Num fov);
 void ClearDepthBuffer();

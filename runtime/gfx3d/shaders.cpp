@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/debug_hooks.h"
-#include "gfx2d/engine.h"
+#include "base/debugger_output.h"
 #include "base/gl_extensions.h"
 #include "base/project_settings.h"
+#include "gfx2d/engine.h"
 #include "gfx3d/scene3d.h"
 #include "system/file_reader.h"
 #include "system/package.h"

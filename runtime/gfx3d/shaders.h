@@ -3,8 +3,8 @@
 // is on.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // Compiles and links the vertex and fragment shaders of two files (disk,
 // "mem://" blocks or package entries; an empty name leaves that stage out)

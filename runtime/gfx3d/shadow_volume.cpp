@@ -4,10 +4,11 @@
 // zero and clears the stencil buffer.
 #include <cstring>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/gl_window.h"
 #include "gfx2d/render_targets.h"
+#include "gfx2d/sprite_binding.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"
 

@@ -2,9 +2,10 @@
 // flat on the screen at the point's projection.
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/render_targets.h"
+#include "gfx2d/sprite_binding.h"
 #include "gfx2d/sprite_table.h"
 #include "gfx2d/text_output.h"
 #include "gfx2d/texture_binder.h"

@@ -3,8 +3,8 @@
 // typed characters, the mouse and up to ten joysticks.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 Int KeyDown(Int code);
 // A newly pressed key's character in the keyboard layout, once per press; "".

@@ -7,6 +7,12 @@ namespace vnt {
 InputState* inputState = nullptr;
 
 namespace {
+ScreenShape NoScreen() { return ScreenShape{}; }
+}  // namespace
+
+ScreenShape (*readScreenShape)() = NoScreen;
+
+namespace {
 constexpr Int kJoystickStateLimit = kMaxJoysticks;
 }  // namespace
 

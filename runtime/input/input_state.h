@@ -65,6 +65,16 @@ struct InputState {
 
 extern InputState* inputState;
 
+// The screen as the mouse and the joysticks see it: its size, and whether the
+// display is turned a quarter. The Engine installs a reading of its own; an
+// unturned screen of 0 x 0 until then.
+struct ScreenShape {
+  Int width = 0;
+  Int height = 0;
+  bool turned = false;
+};
+extern ScreenShape (*readScreenShape)();
+
 // Opens the devices for the window: 1, or the status of what is missing
 // (with a line in the log): kInputNoJoysticks, kInputNoKeyboard, kInputNoMouseDevice.
 Int InitInput(platform::WindowHandle window, bool exclusiveMouse);

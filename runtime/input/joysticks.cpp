@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gfx2d/engine.h"
 #include "input/input_commands.h"
 #include "input/input_state.h"
 
@@ -13,7 +12,7 @@ namespace {
 constexpr Num kAxisScale = 32767.0;
 constexpr Int kPadThreshold = 30000;
 
-bool Rotated() { return engine != nullptr && engine->orientation != 0; }
+bool Rotated() { return readScreenShape().turned; }
 
 Num Axis(int32_t value) { return std::clamp(value / kAxisScale, -1.0, 1.0); }
 

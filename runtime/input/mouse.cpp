@@ -3,7 +3,6 @@
 // (relative mode); otherwise the cursor is read: while it is shown its client
 // position is the position, while it is hidden it is parked at (200, 200)
 // and its distance from there is the movement.
-#include "gfx2d/engine.h"
 #include "input/input_commands.h"
 #include "input/input_state.h"
 
@@ -16,12 +15,13 @@ constexpr int kParkY = 200;
 
 Int Sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
-bool Rotated() { return engine != nullptr && engine->orientation != 0; }
+bool Rotated() { return readScreenShape().turned; }
 
 // The tracked position kept inside the screen, as the commands report it.
 void ClampedPosition(Int& x, Int& y) {
   InputState& s = *inputState;
-  const Int width = engine != nullptr ? engine->width : 0, height = engine != nullptr ? engine->height : 0;
+  const ScreenShape screen = readScreenShape();
+  const Int width = screen.width, height = screen.height;
   if (width > 0) s.mouseX = s.mouseX < 0 ? 0 : s.mouseX > width - 1 ? width - 1 : s.mouseX;
   if (height > 0) s.mouseY = s.mouseY < 0 ? 0 : s.mouseY > height - 1 ? height - 1 : s.mouseY;
   x = s.mouseX;

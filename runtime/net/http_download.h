@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/dyn_string.h"
 #include "base/types.h"
 #include "net/http_reader.h"
-#include "base/dyn_string.h"
 
 // 1 when the whole body was saved to `localFile`, else 0.
 Int HttpDownloadFile(const DynString& server, const DynString& path, Int port, const DynString& localFile,

@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/dyn_string.h"
 #include "base/types.h"
 #include "net/session_host.h"
 #include "net/session_protocol.h"
-#include "base/dyn_string.h"
 
 namespace vnt {
 

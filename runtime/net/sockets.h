@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 Int NetInit();
 // 0, or -1 when the layer was not started; the call that brings the count to

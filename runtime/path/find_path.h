@@ -8,8 +8,8 @@
 // outside the map, start = goal, no passable cell: path left as it was).
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_array.h"
+#include "base/types.h"
 
 Int FindPath(const DynArray<Num>& map, DynArray<Int>& path, Num weight, Int startX, Int startY, Int goalX, Int goalY);
 // The same with a Num path: dimensioned to (0, 2) for an invalid request.

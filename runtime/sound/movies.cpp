@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "gfx2d/engine.h"
-#include "app/frame_loop.h"
 #include "base/gl.h"
-#include "gfx2d/gl_window.h"
+#include "base/message_pump.h"
 #include "base/timer.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/texture_binder.h"
 #include "input/input_state.h"
 #include "sound/movie_commands.h"
@@ -29,7 +29,7 @@ bool StopRequested(ProgramFunctionPointer hook) {
   PollInput();
   const bool stop = AnyKeyOrButton();
   RestartMusicIfDue();
-  PumpMessages(*engine, hook);
+  PumpMessages(hook);
   return stop;
 }
 

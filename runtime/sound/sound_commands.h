@@ -2,8 +2,8 @@
 // Volumes run 0..1; pan -1 (left) .. 1 (right).
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // Loads a WAV file (disk, "mem://" block or package entry) into a slot
 // (above 4095: 4095) with 1..4 channels; a file that does not load leaves the

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "base/types.h"
 #include "base/dyn_array.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 namespace vnt {
 // True when the name matches the pattern: "*.*" matches everything, '*' any

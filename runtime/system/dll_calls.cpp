@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/debug_hooks.h"
+#include "base/debugger_output.h"
 #include "platform/platform.h"
 #include "system/exit_write_back.h"
 
@@ -58,7 +58,7 @@ void DeclareFunction(DynString& module, const DynString& function, void*& pointe
       DebugOutput(DynString("DECLARE module not found:") + module + "\n");
       return;
     }
-    InstallExitWriteBack();
+    InstallExitWriteBack(ExitStep::DeclaredModules, CloseDeclaredModules);
     Modules().push_back(Module{key, library});
   }
   pointer = platform::LibrarySymbol(library, function.CStr());

@@ -2,25 +2,23 @@
 
 #include <cstdlib>
 
-#include "system/dll_calls.h"
-#include "system/ini_file.h"
-#include "system/line_store.h"
-
 namespace vnt {
 
 namespace {
 
 bool installed = false;
+void (*steps[static_cast<int>(ExitStep::Count)])() = {};
 
 void WriteBackAtExit() {
-  FlushLineStore();
-  FlushIniTable();
-  CloseDeclaredModules();
+  for (void (*step)() : steps) {
+    if (step != nullptr) step();
+  }
 }
 
 }  // namespace
 
-void InstallExitWriteBack() {
+void InstallExitWriteBack(ExitStep step, void (*run)()) {
+  steps[static_cast<int>(step)] = run;
   if (installed) return;
   installed = true;
   std::atexit(WriteBackAtExit);

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "base/error_codes.h"
 #include "base/program_end.h"
 #include "base/runtime_state.h"
 #include "system/package.h"
-#include "base/error_codes.h"
 
 namespace vnt {
 

@@ -1,9 +1,9 @@
 // The program's eight file channels (0..7) and their typed reads and writes.
 #pragma once
 
+#include "base/dyn_string.h"
 #include "base/types.h"
 #include "system/file_reader.h"
-#include "base/dyn_string.h"
 
 namespace vnt {
 

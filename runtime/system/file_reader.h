@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/dyn_string.h"
 #include "base/types.h"
 #include "platform/platform.h"
 #include "system/memory_block.h"
-#include "base/dyn_string.h"
 
 namespace vnt {
 

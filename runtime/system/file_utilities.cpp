@@ -1,10 +1,10 @@
 #include "system/file_utilities.h"
 
+#include "base/error_codes.h"
 #include "base/program_end.h"
 #include "base/runtime_state.h"
 #include "platform/platform.h"
 #include "system/file_reader.h"
-#include "base/error_codes.h"
 
 namespace {
 constexpr size_t kCopyBlock = 4096;

@@ -1,8 +1,8 @@
 // Whole-file utilities.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // Copies a file (the source may be a memory name); a partial target is
 // deleted. Returns 1, or 0 with error code 3 set when either side cannot be opened.

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "gfx2d/engine.h"
 #include "system/exit_write_back.h"
 #include "system/file_reader.h"
 #include "system/package.h"
@@ -39,7 +38,9 @@ bool Load(const DynString& name, std::vector<IniSection>& sections) {
   return true;
 }
 
-IniTable* Table() { return engine != nullptr ? &engine->ini : nullptr; }
+IniTable programTable;
+
+IniTable* Table() { return &programTable; }
 
 }  // namespace
 
@@ -56,6 +57,13 @@ void WriteBackIni(IniTable& table) {
   table.iniDirty = false;
 }
 
+IniTable& ProgramIniTable() { return programTable; }
+
+void CloseIniTable() {
+  WriteBackIni(programTable);
+  programTable = IniTable{};
+}
+
 void FlushIniTable() {
   if (IniTable* table = Table()) WriteBackIni(*table);
 }
@@ -66,7 +74,7 @@ void IniOpen(const DynString& name) {
   using namespace vnt;
   IniTable* table = Table();
   if (table == nullptr) return;
-  InstallExitWriteBack();
+  InstallExitWriteBack(ExitStep::IniTable, FlushIniTable);
   WriteBackIni(*table);
   table->sections.clear();
   table->iniDirty = false;
@@ -92,7 +100,7 @@ void IniPut(const DynString& section, const DynString& key, const DynString& val
   using namespace vnt;
   IniTable* table = Table();
   if (table == nullptr) return;
-  InstallExitWriteBack();
+  InstallExitWriteBack(ExitStep::IniTable, FlushIniTable);
   size_t index = 0;
   IniSection* s = FindSection(*table, section, &index);
   if (key.length == 0) {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "system/ini_format.h"
 #include "base/dyn_string.h"
+#include "system/ini_format.h"
 
 namespace vnt {
 
@@ -21,8 +21,12 @@ struct IniTable {
 // name): to a new file beside it, then moved over the old one, so a write
 // that fails leaves the old file as it was.
 void WriteBackIni(IniTable& table);
-// The same for the Engine's table (nothing without an Engine).
+// The program's table, open from IniOpen until the engine closes it.
+IniTable& ProgramIniTable();
+// The same write-back for the program's table.
 void FlushIniTable();
+// Writes the program's table back and empties it: the engine's end.
+void CloseIniTable();
 
 }  // namespace vnt
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "base/error_codes.h"
 #include "base/program_end.h"
 #include "base/runtime_state.h"
 #include "system/exit_write_back.h"
 #include "system/file_reader.h"
 #include "system/package.h"
-#include "base/error_codes.h"
 
 namespace vnt {
 
@@ -72,7 +72,7 @@ void Load(LineStore& store, const DynString& file) {
 // Makes `file` the store's file, writing the previous one back when changed.
 void SwitchTo(const DynString& file) {
   LineStore& store = Store();
-  InstallExitWriteBack();
+  InstallExitWriteBack(ExitStep::LineStore, FlushLineStore);
   if (store.fileName.length > 0 && store.fileName == file) return;
   WriteBack(store);
   store.lines.clear();

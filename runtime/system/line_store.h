@@ -3,8 +3,8 @@
 // it, is written back when another file is used and at process exit.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 namespace vnt {
 constexpr Int kLineStoreLines = 256;

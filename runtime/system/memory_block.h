@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 namespace vnt {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "system/memory_block.h"
 #include "base/dyn_string.h"
+#include "system/memory_block.h"
 
 namespace vnt {
 

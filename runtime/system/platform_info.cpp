@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
 #include "base/program_interface.h"
@@ -145,8 +144,14 @@ std::string DocumentsFolder(const std::string& home, const std::string& configHo
   return withoutSlash(home);
 }
 
+namespace {
+bool NoGLContext() { return false; }
+}  // namespace
+
+bool (*glContextReady)() = NoGLContext;
+
 bool GLFunctionAvailable(const std::string& name) {
-  if (engine == nullptr || engine->glReady == 0) return false;
+  if (!glContextReady()) return false;
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (version == nullptr) return false;
   int major = 0, minor = 0;

@@ -24,6 +24,9 @@ std::string DocumentsFolder(const std::string& home, const std::string& configHo
 // "GLEXT:name": true when the current GL context provides the function (its
 // GL version or one of its extensions requires it).
 bool GLFunctionAvailable(const std::string& name);
+// Whether the program's GL context is made and set up: the Engine installs
+// its answer; false without one.
+extern bool (*glContextReady)();
 }  // namespace vnt
 
 // The answer for a key; the key text is upper-cased in place.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/program_end.h"
-#include "app/startup.h"
 #include "platform/platform.h"
 
 namespace {
@@ -56,7 +55,7 @@ Int RunProcess(const DynString& commandLine, Int wait, Int, Int& exitCode) {
 }
 
 void OpenAndQuit(const DynString& target) {
-  ShutdownEngine();
+  vnt::ShutDownRuntime();
   vnt::platform::StartDetached({"xdg-open", std::string(target.CStr())});
   EndProgram();
 }

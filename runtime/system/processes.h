@@ -1,8 +1,8 @@
 // Starting other programs.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // Runs the command line through /bin/sh. 0 (nothing started) for an empty
 // line or one whose first word names no executable; otherwise 1. With

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "base/program_end.h"
 #include "base/error_codes.h"
+#include "base/program_end.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The program's data list: the constants its read statements take in turn.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 struct DataEntry {
   Num value;         // a numeric entry

@@ -1,9 +1,9 @@
 // The language's text commands.
 #pragma once
 
-#include "base/types.h"
 #include "base/dyn_array.h"
 #include "base/dyn_string.h"
+#include "base/types.h"
 
 // Index of the first occurrence of the pattern at or after `start`, else -1.
 Int FindText(const DynString& text, const DynString& pattern, Int start);

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "app/frame_loop.h"
 #include "base/project_settings.h"
 #include "base/timer.h"
+#include "gfx2d/engine.h"
 
 namespace {
 

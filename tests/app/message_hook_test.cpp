@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/debug_hooks.h"
-#include "gfx2d/engine.h"
 #include "app/frame_loop.h"
-#include "gfx2d/gl_window.h"
 #include "base/project_settings.h"
 #include "base/timer.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/gl_window.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ TEST(MessageHook, RunsOnceBeforeEachMessageIsDispatched) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   vnt::InitTimer();
   vnt::OpenGLZezazaza engine;
+  vnt::mainWindowProcedure = vnt::WindowProc;  // as start-up installs it
   ASSERT_TRUE(vnt::CreateGLWindow(engine, 320, 200, 0, 60, 0)) << vnt::platform::VideoError();
   vnt::mainWindow = engine.window;
   vnt::pauseCaption = "Graphic";
@@ -48,7 +49,7 @@ TEST(MessageHook, RunsOnceBeforeEachMessageIsDispatched) {
   ProjectSettings.debugMode = 0;
   vnt::autoPause = true;
   vnt::paused = false;
-  vnt::PumpMessages(engine, nullptr);  // whatever the window system queued so far
+  vnt::PumpMessages(nullptr);  // whatever the window system queued so far
 
   using namespace vnt::platform;
   PostMessage(Message{engine.window, WM_ACTIVATE, WA_INACTIVE, kMarker});
@@ -56,7 +57,7 @@ TEST(MessageHook, RunsOnceBeforeEachMessageIsDispatched) {
   PostMessage(Message{engine.window, WM_ACTIVATE, WA_ACTIVE, kMarker});
   hookCalls.clear();
   ASSERT_NE(vnt::MessageHook(), nullptr);
-  vnt::PumpMessages(engine, vnt::MessageHook());
+  vnt::PumpMessages(vnt::MessageHook());
 
   std::vector<HookCall> ours;
   for (const HookCall& call : hookCalls) {
@@ -79,7 +80,7 @@ TEST(MessageHook, RunsOnceBeforeEachMessageIsDispatched) {
   // Without a hook the messages are handled all the same.
   hookCalls.clear();
   PostMessage(Message{engine.window, WM_ACTIVATE, WA_INACTIVE, kMarker});
-  vnt::PumpMessages(engine, nullptr);
+  vnt::PumpMessages(nullptr);
   EXPECT_TRUE(hookCalls.empty());
   EXPECT_TRUE(vnt::paused);
   vnt::paused = false;

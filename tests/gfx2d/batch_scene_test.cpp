@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/gl.h"
-#include "gfx2d/gl_window.h"
 #include "base/runtime_state.h"
 #include "gfx2d/draw_batch.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/texture_binder.h"

@@ -6,10 +6,10 @@
 #include <chrono>
 
 #include "app/frame_loop.h"
-#include "gfx2d/gl_window.h"
 #include "app/modal_waits.h"
 #include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"
 #include "package_writer.h"

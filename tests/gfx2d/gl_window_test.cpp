@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "gfx2d/engine.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
-#include "gfx2d/gl_window.h"
 #include "base/project_settings.h"
 #include "base/timer.h"
+#include "gfx2d/engine.h"
+#include "gfx2d/gl_window.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "app/frame_loop.h"
 #include "base/gl.h"
 #include "base/gl_extensions.h"
 #include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/engine.h"
 #include "gfx2d/screen_capture.h"
 #include "gfx2d/screen_commands.h"
 #include "gfx2d/sprite_loading.h"

@@ -1,15 +1,17 @@
 // Loading images into sprites, fonts and the background, rendered and read back.
+#include "gfx2d/background_drawing.h"
 #include "gfx2d/sprite_loading.h"
 
 #include <gtest/gtest.h>
 
 #include "base/gl.h"
-#include "gfx2d/gl_window.h"
-#include "gfx2d/texture_upload.h"
 #include "base/runtime_state.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/pixel_image.h"
 #include "gfx2d/screen_commands.h"
+#include "gfx2d/sprite_table.h"
+#include "gfx2d/texture_upload.h"
 #include "package_writer.h"
 #include "support/gl_engine_fixture.h"
 #include "support/image_fixtures.h"

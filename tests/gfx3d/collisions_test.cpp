@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/gl.h"
-#include "gfx2d/gl_window.h"
 #include "base/project_settings.h"
+#include "gfx2d/gl_window.h"
 #include "gfx3d/collision_commands.h"
 #include "gfx3d/object_commands.h"
 #include "gfx3d/scene3d.h"

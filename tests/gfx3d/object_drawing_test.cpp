@@ -11,8 +11,8 @@
 
 #include "base/gl.h"
 #include "base/gl_extensions.h"
-#include "gfx2d/gl_window.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_binder.h"

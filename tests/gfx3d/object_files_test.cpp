@@ -448,7 +448,7 @@ TEST_F(ObjectFiles, WorldFilesOnDiskAndInAPackage) {
   check("on disk");
   EXPECT_EQ(LogLines().back(), dir_ + "/world/missing.ddd");
   EXPECT_STREQ(IniGet("game", "level", "none").CStr(), "3") << "the INI table is the program's";
-  EXPECT_STREQ(vnt::engine->ini.iniName.CStr(), ini.c_str());
+  EXPECT_STREQ(vnt::ProgramIniTable().iniName.CStr(), ini.c_str());
 
   const std::vector<uint32_t> textures = Object(3).textures;
   Load("triangle.ddd", TriangleFile(), 3);

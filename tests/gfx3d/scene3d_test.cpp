@@ -11,9 +11,9 @@
 
 #include "app/frame_loop.h"
 #include "base/gl.h"
-#include "gfx2d/gl_window.h"
 #include "base/project_settings.h"
 #include "gfx2d/drawing_2d.h"
+#include "gfx2d/gl_window.h"
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/text_output.h"
 #include "gfx3d/scene3d.h"

@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "gfx2d/engine.h"
 #include "app/modal_waits.h"
 #include "base/timer.h"
+#include "gfx2d/engine.h"
 #include "input/input_commands.h"
 #include "input/input_state.h"
 #include "support/gl_engine_fixture.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "base/gl.h"
-#include "gfx2d/gl_window.h"
 #include "base/timer.h"
+#include "gfx2d/gl_window.h"
 #include "gfx3d/scene3d.h"
 #include "support/child_process.h"
 #include "support/image_fixtures.h"

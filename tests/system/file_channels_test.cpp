@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "base/error_codes.h"
 #include "base/runtime_state.h"
 #include "support/child_process.h"
 #include "system/file_utilities.h"
 #include "system/package.h"
-#include "base/error_codes.h"
 
 namespace {
 
