@@ -8,7 +8,7 @@ FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 20
 JOBS         ?= $(shell nproc)
 
-.PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz bench clean examples update-references
+.PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz bench clean examples update-references docs
 
 all: build
 
@@ -28,6 +28,10 @@ run: build
 	@./scripts/run-demo.sh $(if $(EXAMPLE),$(BUILD_DIR)/examples/$(EXAMPLE),$(BUILD_DIR)/program/vantrel_demo)
 
 examples: build
+
+# The command reference, docs/commands.md, made anew from the public headers.
+docs:
+	python3 tools/command_reference.py .
 
 # Rewrites the reference pictures of the picture tests from fresh runs (on purpose only).
 update-references: build

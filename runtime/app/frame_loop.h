@@ -30,6 +30,9 @@ intptr_t WindowProc(platform::WindowHandle window, uint32_t message, uintptr_t w
 
 // Ends the frame: input, end keys, messages, swap, pacing, fresh 2D state.
 void PresentFrame();
+// At most this many frames per second (0 or less: up to 500).
 void LimitFrameRate(Num framesPerSecond);
+// Whether the program waits while its window is in the background (on by default).
 void SetAutoPause(Int on);
+// Whether Escape ends the program (on by default; Alt+F4 always does).
 void SetEscapeEnds(Num on);

@@ -17,6 +17,7 @@ void WaitForMouseClick();
 void InputText(DynString& text, Int x, Int y);
 // A typed whole number (clamped to the Int range) and a typed number.
 void InputInt(Int& value, Int x, Int y);
+// A typed number, edited like InputInt.
 void InputNum(Num& value, Int x, Int y);
 // Cross-fades the screen to the image over `ms` milliseconds; the image then
 // stays as the background. errorCode 3 (nothing changed) when it does not load.

@@ -23,5 +23,7 @@ extern platform::Message hookMessage;
 // Win32 number (WM_CLOSE 0x10, WM_ACTIVATE 6, WM_KEYDOWN 0x100, ...) and its
 // two parameters.
 Int HookMessageId();
+// The first parameter of the message the hook is called for.
 Int HookMessageWParam();
+// The second parameter of the message the hook is called for.
 Int HookMessageLParam();

@@ -20,10 +20,10 @@ struct ProgramFunction {
 // empty table.
 extern const ProgramFunction ProgramFunctions[];
 
-// When the program was compiled ("Mmm dd yyyy-hh:mm:ss") and its host id
-// (eight lower-case hexadecimal digits), stamped into each program by
-// vantrel_add_program; programs linked otherwise get fixed defaults.
+// When the program was compiled ("Mmm dd yyyy-hh:mm:ss"), stamped into each
+// program by vantrel_add_program; programs linked otherwise get fixed defaults.
 const char* ProgramBuildStamp();
+// The program's host id (eight lower-case hexadecimal digits), stamped the same way.
 const char* ProgramHostId();
 
 // The first table entry whose name equals `name` exactly, or null.

@@ -21,9 +21,19 @@ void InstallDefaultFont();
 
 }  // namespace vnt
 
+// Loads a BMP, PNG or JPEG image (a file, a package member or a "mem://"
+// name) into sprite n; error code 3 and an empty slot when it cannot.
 void LoadSprite(const DynString& name, Int n);
+// Loads an image into sprite n as a normal map for bump mapping, its blue
+// channel read as the height.
 void LoadBumpMap(const DynString& name, Int n);
+// Loads an image into sprite n and cuts it into animation frames of
+// frameWidth x frameHeight.
 void LoadSpriteFrames(const DynString& name, Int n, Int frameWidth, Int frameHeight);
+// Loads a font image (16 columns of glyph cells) as font f and makes it the
+// current font; an empty name empties the font's slot.
 void LoadFont(const DynString& name, Int f);
+// Makes font f (0 to 31) the one text is printed with.
 void SetFont(Int f);
+// Loads an image of any size as the background drawn behind every frame.
 void LoadBackground(const DynString& name);

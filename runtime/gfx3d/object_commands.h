@@ -21,14 +21,18 @@ Int GetFreeObjectNumber();
 // FinishObject, which makes the normals as SetNormalMode says (an object of
 // two vertices or fewer is not kept).
 void StartObject(Int n);
+// Adds a vertex (position, texture coordinates, colour) to the object being built.
 void AddVertex(Num x, Num y, Num z, Num u, Num v, Int colour);
+// Starts a new triangle strip in the object being built.
 void NewStrip();
+// Ends the object being built and makes its normals as SetNormalMode says.
 void FinishObject();
 
 // Draws object n where the current transform slot puts it, with the current
 // object textures: one frame, or two frames blended (interpolate: t runs
 // from frame A to frame B; otherwise t is B's weight).
 void DrawObject(Int n, Int frame);
+// Draws object n with two of its frames blended by t.
 void DrawObjectAnimated(Int n, Int frameA, Int frameB, Num t, Int interpolate);
 
 // Triangles of frame 0 over all the object's meshes.

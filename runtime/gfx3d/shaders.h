@@ -13,6 +13,7 @@ Int LoadShader(Num slot, const DynString& vertexFile, const DynString& fragmentF
 // Slot 0..254 makes that program current; anything else the fixed-function
 // pipeline.
 void UseShader(Num slot);
+// Sets a float uniform of the current shader program by name.
 void SetShaderUniform(const DynString& name, Num value);
 
 namespace vnt {

@@ -108,18 +108,32 @@ extern NetSession* netSession;
 
 }  // namespace vnt
 
-// The commands, on the process's session.
+// Hosts a session on the TCP port (0: 27910): 1, or 0 when it cannot.
 Int SessionHost(Int port);
+// Joins the session hosted at host:port (0: 27910): 1, or 0 when no host answers.
 Int SessionJoin(const DynString& host, Int port);
+// Ends this machine's part in the session: 0, or -1 without a socket layer.
 Int SessionEnd();
+// 1 while this machine hosts or has joined a session, else 0.
 Int SessionIsActive();
+// Whether the host lets further machines join (non-zero: yes).
 void SessionSetJoinable(Int joinable);
+// Creates a player of this machine: the id the host gives it (101 on), or 0.
 Int SessionAddPlayer(const DynString& name);
+// Removes a local player from the session: its id, or 0 when that fails.
 Int SessionRemovePlayer(Int id);
+// Sends a text of up to 1024 bytes from a local player to player `to` (0:
+// every other player): non-zero when it went out.
 Int SessionSend(Int from, Int to, const DynString& text);
+// The next text that came for a local player, "" when none waits.
 DynString SessionReceive(Int id);
+// The player who sent the text SessionReceive gave last.
 Int SessionLastSender();
+// How many players the session has, as the host counts them.
 Int SessionPlayerCount();
+// The id of the session's player at a position of the host's table, or 0.
 Int SessionPlayerIdAt(Int index);
+// A player's name, "" for an unknown id.
 DynString SessionPlayerName(Int id);
+// On the host: the id of a player that left since the last call, or 0.
 Int SessionTakeDeparted();

@@ -9,23 +9,31 @@
 #include "base/dyn_string.h"
 #include "base/types.h"
 
+// Starts the socket layer (calls are counted; each wants a NetShutdown). Returns 1.
 Int NetInit();
 // 0, or -1 when the layer was not started; the call that brings the count to
 // 0 closes every slot.
 Int NetShutdown();
+// A socket listening for TCP connections on the port, or -1.
 Int TcpListen(Int port);
 // A waiting connection in a new slot (its peer's address in `peerIp`), or -1
 // at once when none waits.
 Int TcpAccept(Int slot, Int& peerIp);
+// A socket connected to host:port (an empty host is this machine) within
+// the time limit (1 to 30000 ms), or -1.
 Int TcpConnect(const DynString& host, Int port, Int timeoutMs);
+// A UDP socket bound to the port (0: any), broadcasts allowed, or -1.
 Int UdpOpen(Int port);
 // Bytes sent, 0 for an empty text, -1 on failure.
 Int SocketSend(Int slot, const DynString& text);
+// Sends the text as one datagram to ip:port: bytes sent, or -1.
 Int UdpSend(Int slot, const DynString& text, Int ip, Int port);
 // Bytes received into `text` (at most maxLength); 0 when the peer closed or
 // reset, -2 when nothing waits, -1 on failure. Never waits.
 Int SocketReceive(Int slot, DynString& text, Int maxLength);
+// Closes the socket: 1, or 0 for a socket that is not open.
 Int SocketClose(Int slot);
+// An address as dotted text, its first number the highest byte.
 DynString IpToText(Int ip);
 DynString IpToText(Num ip);
 // This machine's addresses but the 127.x ones, each followed by the separator.

@@ -11,6 +11,8 @@
 #include "base/dyn_array.h"
 #include "base/types.h"
 
+// The cheapest route from start to goal across a map of cell costs (0 or
+// below: a wall), its cells in `path`; returns how many cells it has, 0 for none.
 Int FindPath(const DynArray<Num>& map, DynArray<Int>& path, Num weight, Int startX, Int startY, Int goalX, Int goalY);
 // The same with a Num path: dimensioned to (0, 2) for an invalid request.
 Int FindPath(const DynArray<Num>& map, DynArray<Num>& path, Num weight, Int startX, Int startY, Int goalX, Int goalY);

@@ -15,7 +15,9 @@ void FlushLineStore();
 // A line of the file: "NO_DATA" for an empty line or an index outside
 // 0..255 (error code 7), "NO_FILE" when the file cannot be read (error code 3).
 DynString GetFileLine(const DynString& file, Int index);
+// The line as a number.
 Num GetFileLineNum(const DynString& file, Int index);
+// The line as a whole number.
 Int GetFileLineInt(const DynString& file, Int index);
 // Replaces a line (error code 7 for an index outside 0..255).
 void SetFileLine(const DynString& file, Int index, const DynString& text);

@@ -19,5 +19,7 @@ struct DataList {
 void RestoreData(DataList& list);
 // The next entry; past the end (or with no list) error 20 ends the program.
 DynString ReadDataText();
+// The next entry as a number.
 Num ReadDataNum();
+// The next entry as a whole number.
 Int ReadDataInt();
