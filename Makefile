@@ -8,7 +8,7 @@ FUZZ_DIR     ?= build-fuzz
 FUZZ_SECONDS ?= 20
 JOBS         ?= $(shell nproc)
 
-.PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz bench clean examples update-references docs
+.PHONY: all deps build build-sanitize run test test-plain test-sanitize fuzz bench clean examples update-references docs package
 
 all: build
 
@@ -28,6 +28,11 @@ run: build
 	@./scripts/run-demo.sh $(if $(EXAMPLE),$(BUILD_DIR)/examples/$(EXAMPLE),$(BUILD_DIR)/program/vantrel_demo)
 
 examples: build
+
+# A .deb of the runtime (libraries, headers, tools, CMake and pkg-config
+# files, vantrel-new) in build/, made with CPack.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The command reference, docs/commands.md, made anew from the public headers.
 docs:

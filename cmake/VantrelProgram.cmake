@@ -1,3 +1,8 @@
+# The same functions inside this tree and in an installed Vantrel
+# (find_package(Vantrel) includes this file from lib/cmake/Vantrel/): both
+# name the runtime's targets Vantrel::vantrel, Vantrel::vantrel_entry and
+# Vantrel::vntcompare.
+#
 # vantrel_add_program(<name> <source>... [HOSTID <8 hexadecimal digits>])
 #
 # Builds a compiled program against the Vantrel runtime. The sources define
@@ -29,7 +34,7 @@ function(vantrel_add_program name)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_program_stamp.cpp)
   configure_file(${VANTREL_PROGRAM_STAMP_TEMPLATE} ${stamp} @ONLY)
   add_executable(${name} ${PROGRAM_UNPARSED_ARGUMENTS} ${stamp})
-  target_link_libraries(${name} PRIVATE vantrel_entry vantrel)
+  target_link_libraries(${name} PRIVATE Vantrel::vantrel_entry Vantrel::vantrel)
 endfunction()
 
 # vantrel_add_program_test(NAME <test> PROGRAM <target> FRAMES <n> REFERENCE <picture.png> [TOLERANCE <t>])
@@ -52,6 +57,6 @@ function(vantrel_add_program_test)
   get_filename_component(reference ${ARG_REFERENCE} ABSOLUTE)
   add_test(NAME ${ARG_NAME}
     COMMAND ${VANTREL_PROGRAM_TEST_SCRIPT} $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_FRAMES} ${reference}
-            ${ARG_TOLERANCE} ${CMAKE_BINARY_DIR}/program-tests $<TARGET_FILE:vntcompare>)
+            ${ARG_TOLERANCE} ${CMAKE_BINARY_DIR}/program-tests $<TARGET_FILE:Vantrel::vntcompare>)
   set_tests_properties(${ARG_NAME} PROPERTIES LABELS picture)
 endfunction()
