@@ -49,10 +49,11 @@ test-sanitize: build-sanitize
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
 # The package reader, the BMP reader, the INI parser, the object file reader,
-# the HTTP response reader, the WAV reader and the session host's packet
-# handling under libFuzzer for a bounded time each, starting from a package
-# that vntpack writes, a small BMP, a small INI text, three object files, a
-# small response, a small WAV and a few session packets.
+# the HTTP response reader, the WAV reader, the session host's packet
+# handling and the recorded-run reader under libFuzzer for a bounded time
+# each, starting from a package that vntpack writes, a small BMP, a small INI
+# text, three object files, a small response, a small WAV, a few session
+# packets and a recording of two frames.
 fuzz: build
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DVANTREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_DIR)
@@ -89,6 +90,11 @@ fuzz: build
 	  > $(FUZZ_DIR)/session-corpus/packets
 	./$(FUZZ_DIR)/tests/fuzz/session_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
 	  $(FUZZ_DIR)/session-corpus
+	rm -rf $(FUZZ_DIR)/recording-corpus && mkdir -p $(FUZZ_DIR)/recording-corpus
+	printf 'VNTREC\001\000\200\002\000\000\340\001\000\000\007\000\000\000\002\000\000\000\017\000\000\000\001\010\000\000\000\000\000\000\000\360\077\003\001\000\036\000\000\000\000' \
+	  > $(FUZZ_DIR)/recording-corpus/two-frames
+	./$(FUZZ_DIR)/tests/fuzz/recording_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  $(FUZZ_DIR)/recording-corpus
 
 test: test-plain test-sanitize fuzz
 

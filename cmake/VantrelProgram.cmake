@@ -37,26 +37,36 @@ function(vantrel_add_program name)
   target_link_libraries(${name} PRIVATE Vantrel::vantrel_entry Vantrel::vantrel)
 endfunction()
 
-# vantrel_add_program_test(NAME <test> PROGRAM <target> FRAMES <n> REFERENCE <picture.png> [TOLERANCE <t>])
+# vantrel_add_program_test(NAME <test> PROGRAM <target> REFERENCE <picture.png>
+#                          [FRAMES <n>] [REPLAY <recording>] [TOLERANCE <t>])
 #
 # A ctest entry that runs the program headless for n frames with a fixed clock
 # (16.667 ms a frame) and a fixed random seed, saves its last frame and
 # compares it with the reference picture: no channel may differ by more than
-# t (default 0). On a mismatch the new picture and a difference image stay in
-# the build's "program-tests" folder. `make update-references` rewrites the
-# references from new runs, on purpose only.
+# t (default 0). With REPLAY the program is fed a recording made with
+# VANTREL_RECORD (its input, clock and seed) and runs until the recording
+# ends, or for n frames when FRAMES is given too. On a mismatch the new
+# picture and a difference image stay in the build's "program-tests" folder.
+# `make update-references` rewrites the references from new runs, on purpose only.
 set(VANTREL_PROGRAM_TEST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_program_test.sh)
 function(vantrel_add_program_test)
-  cmake_parse_arguments(ARG "" "NAME;PROGRAM;FRAMES;REFERENCE;TOLERANCE" "" ${ARGN})
-  if(NOT ARG_NAME OR NOT ARG_PROGRAM OR NOT ARG_FRAMES OR NOT ARG_REFERENCE)
-    message(FATAL_ERROR "vantrel_add_program_test needs NAME, PROGRAM, FRAMES and REFERENCE")
+  cmake_parse_arguments(ARG "" "NAME;PROGRAM;FRAMES;REFERENCE;TOLERANCE;REPLAY" "" ${ARGN})
+  if(NOT ARG_NAME OR NOT ARG_PROGRAM OR NOT ARG_REFERENCE OR (NOT ARG_FRAMES AND NOT ARG_REPLAY))
+    message(FATAL_ERROR "vantrel_add_program_test needs NAME, PROGRAM, REFERENCE and FRAMES or REPLAY")
   endif()
   if(NOT ARG_TOLERANCE)
     set(ARG_TOLERANCE 0)
   endif()
+  if(NOT ARG_FRAMES)
+    set(ARG_FRAMES 0)
+  endif()
+  set(replay "")
+  if(ARG_REPLAY)
+    get_filename_component(replay ${ARG_REPLAY} ABSOLUTE)
+  endif()
   get_filename_component(reference ${ARG_REFERENCE} ABSOLUTE)
   add_test(NAME ${ARG_NAME}
     COMMAND ${VANTREL_PROGRAM_TEST_SCRIPT} $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_FRAMES} ${reference}
-            ${ARG_TOLERANCE} ${CMAKE_BINARY_DIR}/program-tests $<TARGET_FILE:Vantrel::vntcompare>)
+            ${ARG_TOLERANCE} ${CMAKE_BINARY_DIR}/program-tests $<TARGET_FILE:Vantrel::vntcompare> ${replay})
   set_tests_properties(${ARG_NAME} PROPERTIES LABELS picture)
 endfunction()

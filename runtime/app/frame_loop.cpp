@@ -9,6 +9,7 @@
 #include "base/program_end.h"
 #include "base/project_settings.h"
 #include "base/timer.h"
+#include "platform/input_log.h"
 #include "gfx2d/gl_window.h"
 #include "gfx2d/render_targets.h"
 #include "gfx3d/scene3d.h"
@@ -75,14 +76,17 @@ Int SwapAndPace(OpenGLZezazaza& engine, ProgramFunctionPointer hook) {
   // it, and the last fraction of a millisecond is waited out on the clock,
   // which a wake-up a little late or a long pump cannot push past the moment.
   PumpMessages(hook);
-  Num now = GetRunTime();
+  Num now = PacingRunTime();
   const Num end = engine.frameDeadline - kFrameEndsBeforeDeadlineMs;
-  if (!FixedFrameClock() && now < end) {  // a recorded run: frames follow each other at once
-    if (end - now > kSpinMs) {
-      WaitUntilRunTime(end - kSpinMs);
-      PumpMessages(hook);
-    }
-    while ((now = GetRunTime()) < end) {
+  // A run on the fixed clock or a replay: frames follow each other at once.
+  const bool waits = !FixedFrameClock() && !platform::Replaying() && now < end;
+  // Whether messages are pumped again after a sleep depends on the time; a
+  // replay pumps where its recording did.
+  const bool sleeps = platform::Logged(platform::InputKind::FrameWait, waits && end - now > kSpinMs);
+  if (sleeps && !platform::Replaying()) WaitUntilRunTime(end - kSpinMs);
+  if (sleeps) PumpMessages(hook);
+  if (waits) {
+    while ((now = PacingRunTime()) < end) {
     }
   }
   engine.frameDeadline = NextFrameDeadline(engine.frameDeadline, engine.frameInterval, now);

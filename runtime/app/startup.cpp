@@ -82,8 +82,12 @@ Int InitEngine(Int showCommand, const DynString& title) {
   platform::SetWindowCaption(engine->window, title.CStr());
   pauseCaption = title;
 
+  // The clock is read either way, so that a replay reads what its recording did.
+  const Int timeSeed = NumToInt(GetProgramTime());
   Int seed = 0;
-  SeedRandom(RecordedSeed(seed) ? seed : NumToInt(GetProgramTime()));
+  if (!RecordedSeed(seed)) seed = timeSeed;
+  SeedRandom(seed);
+  NoteSeedInUse(seed);
 
   CreateSiblingSingletons();
 
@@ -135,6 +139,7 @@ Int InitEngine(Int showCommand, const DynString& title) {
 void ShutdownEngine() {
   using namespace vnt;
   CallQuitFunctionOnce();
+  StopRecordedRun();  // what the program read last is kept; a replay ends
   if (engine == nullptr) return;
 
   AppendErrorLog("Shut down VNT");

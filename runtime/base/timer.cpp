@@ -1,5 +1,6 @@
 #include "base/timer.h"
 
+#include "platform/input_log.h"
 #include "platform/platform.h"
 
 namespace vnt {
@@ -28,11 +29,26 @@ void SetClock(const Clock& newClock) {
   InitTimer();
 }
 
-void WaitMilliseconds(int milliseconds) { activeClock.sleep(milliseconds); }
+Num PacingRunTime() {
+  Num now;
+  if (counterUsable) {
+    now = static_cast<Num>(static_cast<int64_t>(activeClock.counter() * 1000ull)) / counterFrequency;
+  } else {
+    now = static_cast<Num>(platform::TickCount());
+  }
+  if (runTimeOrigin == 0.0) runTimeOrigin = now;
+  return now - runTimeOrigin;
+}
+
+// A replay runs its frames one after the other: its clock is the recording's.
+void WaitMilliseconds(int milliseconds) {
+  if (!platform::Replaying()) activeClock.sleep(milliseconds);
+}
 
 void WaitUntilRunTime(Num runTime) {
+  if (platform::Replaying()) return;
   if (!counterUsable) {
-    WaitMilliseconds(NumToInt(runTime - GetRunTime()));
+    WaitMilliseconds(NumToInt(runTime - PacingRunTime()));
     return;
   }
   const Num counter = (runTime + runTimeOrigin) * counterFrequency / 1000.0;
@@ -47,17 +63,9 @@ void InitTimer() {
 
 }  // namespace vnt
 
-Num GetRunTime() {
-  using namespace vnt;
-  Num now;
-  if (counterUsable) {
-    now = static_cast<Num>(static_cast<int64_t>(activeClock.counter() * 1000ull)) / counterFrequency;
-  } else {
-    now = static_cast<Num>(platform::TickCount());
-  }
-  if (runTimeOrigin == 0.0) runTimeOrigin = now;
-  return now - runTimeOrigin;
-}
+// Every reading the program can observe goes through the recorded run's log:
+// recorded while recording, the recorded one while replaying.
+Num GetRunTime() { return vnt::platform::Logged(vnt::platform::InputKind::Clock, vnt::PacingRunTime()); }
 
 Num GetProgramTime() { return GetRunTime() - vnt::programStartTime; }
 

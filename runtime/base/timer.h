@@ -26,6 +26,10 @@ void SetClock(const Clock& clock);
 void WaitMilliseconds(int milliseconds);
 // Sleeps through the current clock until GetRunTime() reads about `runTime`.
 void WaitUntilRunTime(Num runTime);
+// The run time as the clock has it, for the frame wait alone: never recorded
+// or replayed (the frame wait's readings vary from run to run), unlike
+// GetRunTime, which every reading the program can observe goes through.
+Num PacingRunTime();
 
 extern Num lastFrameStart;    // GetRunTime() at the start of the current PresentFrame
 extern Num prevFrameStart;    // the previous lastFrameStart

@@ -3,8 +3,10 @@
 // behind IsVirtualKeyDown is fed from the same events.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <deque>
 
+#include "platform/input_log.h"
 #include "platform/sdl_window_internal.h"
 
 namespace vnt::platform {
@@ -305,18 +307,69 @@ void TranslateEvent(const SDL_Event& e) {
 void TranslatePendingEvents() {
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
   SDL_Event e;
+  if (Replaying()) {
+    // A replay takes its input from the recording: of the real events only
+    // a request to close the window counts.
+    while (SDL_PollEvent(&e) != 0) {
+      if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+        NoteReplayCloseRequest();
+      }
+    }
+    return;
+  }
   while (SDL_PollEvent(&e) != 0) TranslateEvent(e);
   ReleaseKeysLetGoOnServer();
+}
+
+// A window message as a recording holds it: whether there was one, its
+// number and its two parameters (the window is always the program's).
+constexpr size_t kLoggedMessageBytes = 1 + 4 + 8 + 8;
+bool closeMessagePending = false;  // a replay's close request, until removed
+
+void LogMessage(bool has, const Message& m) {
+  uint8_t bytes[kLoggedMessageBytes] = {};
+  bytes[0] = has ? 1 : 0;
+  const uint64_t wParam = m.wParam;
+  const int64_t lParam = m.lParam;
+  std::memcpy(bytes + 1, &m.message, 4);
+  std::memcpy(bytes + 5, &wParam, 8);
+  std::memcpy(bytes + 13, &lParam, 8);
+  LogEntry(InputKind::Message, bytes, sizeof bytes);
+}
+
+bool ReplayMessage(Message& out, bool remove) {
+  TranslatePendingEvents();
+  if (closeMessagePending || TakeReplayCloseRequest()) {
+    closeMessagePending = !remove;
+    out = Message{FirstWindow(), WM_CLOSE, 0, 0};
+    return out.window != nullptr;
+  }
+  uint8_t bytes[kLoggedMessageBytes] = {};
+  ReplayEntry(InputKind::Message, bytes, sizeof bytes);
+  if (bytes[0] == 0) return false;
+  uint64_t wParam = 0;
+  int64_t lParam = 0;
+  out = Message{FirstWindow(), 0, 0, 0};
+  std::memcpy(&out.message, bytes + 1, 4);
+  std::memcpy(&wParam, bytes + 5, 8);
+  std::memcpy(&lParam, bytes + 13, 8);
+  out.wParam = static_cast<uintptr_t>(wParam);
+  out.lParam = static_cast<intptr_t>(lParam);
+  return true;
 }
 
 }  // namespace
 
 bool PeekMessage(Message& out, bool remove) {
+  if (Replaying()) return ReplayMessage(out, remove);
   TranslatePendingEvents();
-  if (queue.empty()) return false;
-  out = queue.front();
-  if (remove) queue.pop_front();
-  return true;
+  const bool has = !queue.empty();
+  if (has) {
+    out = queue.front();
+    if (remove) queue.pop_front();
+  }
+  if (Recording()) LogMessage(has, has ? out : Message{});
+  return has;
 }
 
 intptr_t DispatchMessage(const Message& message) {
@@ -336,12 +389,25 @@ void DiscardMessagesOf(WindowHandle window) {
 
 void ReadKeyboardState(uint8_t state[256]) {
   TranslatePendingEvents();
-  for (int k = 0; k < 256; ++k) state[k] = TakeKeyState(scanDown, scanDownSinceRead, k) ? 0x80 : 0;
+  if (Replaying()) {
+    // The recording holds the numbers of the keys that were down.
+    std::memset(state, 0, 256);
+    for (const char key : ReplayText(InputKind::Keyboard)) state[static_cast<uint8_t>(key)] = 0x80;
+    return;
+  }
+  std::string down;
+  for (int k = 0; k < 256; ++k) {
+    state[k] = TakeKeyState(scanDown, scanDownSinceRead, k) ? 0x80 : 0;
+    if (state[k] != 0) down.push_back(static_cast<char>(k));
+  }
+  if (Recording()) LogText(InputKind::Keyboard, down);
 }
 
 std::string TypedTextOfKey(int directInputKey) {
   if (directInputKey < 0 || directInputKey > 255) return std::string();
   TranslatePendingEvents();
+  if (Replaying()) return ReplayText(InputKind::KeyText);
+  if (Recording()) LogText(InputKind::KeyText, keyText[directInputKey]);
   return keyText[directInputKey];
 }
 
@@ -352,28 +418,30 @@ void DiscardKeyMessages() {
               queue.end());
 }
 
-bool WindowActive(WindowHandle window) { return window != nullptr && window->active; }
+bool WindowActive(WindowHandle window) { return Logged(InputKind::Active, window != nullptr && window->active); }
 
-uint32_t FocusReturns(WindowHandle window) { return window != nullptr ? window->focusReturns : 0; }
+uint32_t FocusReturns(WindowHandle window) {
+  return Logged(InputKind::FocusReturns, window != nullptr ? window->focusReturns : 0u);
+}
 
 int MouseButtons(bool restart) {
   TranslatePendingEvents();
   const int buttons = buttonsDown | buttonsPressed;
   if (restart) buttonsPressed = 0;
-  return buttons;
+  return Logged<int32_t>(InputKind::MouseButtons, buttons);
 }
 
 int TakeMouseWheel() {
   TranslatePendingEvents();
   const int clicks = wheelClicks;
   wheelClicks = 0;
-  return clicks;
+  return Logged<int32_t>(InputKind::MouseWheel, clicks);
 }
 
 bool IsVirtualKeyDown(int virtualKey) {
   if (virtualKey < 0 || virtualKey > 255) return false;
   TranslatePendingEvents();
-  return TakeKeyState(keyDown, keyDownSinceQuery, virtualKey);
+  return Logged(InputKind::VirtualKey, TakeKeyState(keyDown, keyDownSinceQuery, virtualKey));
 }
 
 }  // namespace vnt::platform

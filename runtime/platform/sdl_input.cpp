@@ -1,7 +1,9 @@
 // Mouse position and relative movement, joysticks and their rumble, over SDL.
 #include <array>
+#include <cstring>
 #include <string>
 
+#include "platform/input_log.h"
 #include "platform/sdl_window_internal.h"
 
 namespace vnt::platform {
@@ -41,7 +43,9 @@ uint32_t HatAngle(Uint8 hat) {
 
 }  // namespace
 
-void CursorInClient(WindowHandle window, int& x, int& y) {
+namespace {
+
+void PointerOnScreen(WindowHandle window, int& x, int& y) {
   if (PointerInWindow(window, x, y)) return;
   int globalX = 0, globalY = 0;
   SDL_GetGlobalMouseState(&globalX, &globalY);
@@ -51,21 +55,44 @@ void CursorInClient(WindowHandle window, int& x, int& y) {
   y = globalY - top;
 }
 
+// Two numbers through the recording.
+void LogPair(InputKind kind, int& a, int& b) {
+  int32_t pair[2] = {a, b};
+  if (Replaying()) {
+    ReplayEntry(kind, pair, sizeof pair);
+  } else if (Recording()) {
+    LogEntry(kind, pair, sizeof pair);
+  }
+  a = pair[0];
+  b = pair[1];
+}
+
+}  // namespace
+
+void CursorInClient(WindowHandle window, int& x, int& y) {
+  if (!Replaying()) PointerOnScreen(window, x, y);
+  LogPair(InputKind::Cursor, x, y);
+}
+
 bool SetRelativeMouse(bool on) {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-  if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0) return false;
-  if (on) SDL_GetRelativeMouseState(nullptr, nullptr);  // movement from now on
-  return true;
+  if (Replaying()) return Replayed(InputKind::RelativeMode, true);
+  bool set = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0;
+  if (set && on) SDL_GetRelativeMouseState(nullptr, nullptr);  // movement from now on
+  return Logged(InputKind::RelativeMode, set);
 }
 
 void ReadRelativeMouse(int& dx, int& dy) {
   dx = dy = 0;
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  SDL_PumpEvents();
-  SDL_GetRelativeMouseState(&dx, &dy);
+  if (!Replaying() && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    SDL_PumpEvents();
+    SDL_GetRelativeMouseState(&dx, &dy);
+  }
+  LogPair(InputKind::RelativeMouse, dx, dy);
 }
 
-bool InitJoysticks() {
+namespace {
+
+bool StartJoysticks() {
   // Without this SDL drops joystick updates whenever no window of ours has
   // the keyboard focus, which is always so under the offscreen driver.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -74,7 +101,50 @@ bool InitJoysticks() {
   return true;
 }
 
+int OpenAttachedJoysticks(int limit);
+bool ReadOpenJoystick(int index, JoystickReading& reading);
+
+}  // namespace
+
+// A replay knows the joysticks only from the recording: none is opened.
+bool InitJoysticks() {
+  if (Replaying()) return Replayed(InputKind::JoystickStart, false);
+  return Logged(InputKind::JoystickStart, StartJoysticks());
+}
+
 int OpenJoysticks(int limit) {
+  if (Replaying()) return Replayed<int32_t>(InputKind::JoystickCount, 0);
+  return Logged<int32_t>(InputKind::JoystickCount, OpenAttachedJoysticks(limit));
+}
+
+std::string JoystickName(int index) {
+  if (Replaying()) return ReplayText(InputKind::JoystickName);
+  const OpenJoystick* j = Joystick(index);
+  const std::string name = j != nullptr ? j->name : std::string();
+  if (Recording()) LogText(InputKind::JoystickName, name);
+  return name;
+}
+
+bool ReadJoystick(int index, JoystickReading& reading) {
+  // The recording holds whether the read worked, then the reading.
+  uint8_t entry[1 + sizeof(JoystickReading)] = {};
+  if (Replaying()) {
+    ReplayEntry(InputKind::Joystick, entry, sizeof entry);
+    if (entry[0] != 0) std::memcpy(&reading, entry + 1, sizeof reading);
+    return entry[0] != 0;
+  }
+  const bool ok = ReadOpenJoystick(index, reading);
+  if (Recording()) {
+    entry[0] = ok ? 1 : 0;
+    if (ok) std::memcpy(entry + 1, &reading, sizeof reading);
+    LogEntry(InputKind::Joystick, entry, sizeof entry);
+  }
+  return ok;
+}
+
+namespace {
+
+int OpenAttachedJoysticks(int limit) {
   CloseJoysticks();
   if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return 0;
   limit = limit < kMaxJoysticks ? limit : kMaxJoysticks;
@@ -97,6 +167,8 @@ int OpenJoysticks(int limit) {
   return joystickCount;
 }
 
+}  // namespace
+
 void CloseJoysticks() {
   for (int i = 0; i < joystickCount; ++i) {
     OpenJoystick& j = joysticks[static_cast<size_t>(i)];
@@ -107,12 +179,9 @@ void CloseJoysticks() {
   joystickCount = 0;
 }
 
-std::string JoystickName(int index) {
-  const OpenJoystick* j = Joystick(index);
-  return j != nullptr ? j->name : std::string();
-}
+namespace {
 
-bool ReadJoystick(int index, JoystickReading& reading) {
+bool ReadOpenJoystick(int index, JoystickReading& reading) {
   OpenJoystick* j = Joystick(index);
   if (j == nullptr) return false;
   SDL_JoystickUpdate();
@@ -124,6 +193,8 @@ bool ReadJoystick(int index, JoystickReading& reading) {
   for (int b = 0; b < 32; ++b) reading.buttons[b] = b < buttons && SDL_JoystickGetButton(j->joystick, b) != 0 ? 128 : 0;
   return true;
 }
+
+}  // namespace
 
 void RumbleJoystick(int index, const ConstantForce& force, uint16_t motors) {
   OpenJoystick* j = Joystick(index);

@@ -14,6 +14,7 @@
 #include "base/gl.h"
 #include "base/gl_extensions.h"
 #include "base/program_interface.h"
+#include "platform/input_log.h"
 #include "platform/platform.h"
 
 namespace vnt {
@@ -184,9 +185,12 @@ DynString PlatformInfo(DynString& key) {
   if (upper == "ID") return MachineIdText("").c_str();
   if (upper == "DEVICE") return "DESKTOP";
   if (upper == "TIME") {
+    if (platform::Replaying()) return platform::ReplayText(platform::InputKind::DateText).c_str();
     const std::time_t now = std::time(nullptr);
     const std::tm* local = std::localtime(&now);
-    return local != nullptr ? FormatLocalTime(*local).c_str() : kNoData;
+    const std::string text = local != nullptr ? FormatLocalTime(*local) : kNoData;
+    if (platform::Recording()) platform::LogText(platform::InputKind::DateText, text);
+    return text.c_str();
   }
   if (upper == "BATTERY") return BatteryText("/sys/class/power_supply").c_str();
   if (upper == "COMPILED") return ProgramBuildStamp();

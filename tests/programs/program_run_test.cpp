@@ -213,6 +213,107 @@ TEST(ProgramRun, DefaultAudioDriverSaysOneLineAboutSound) {
   std::filesystem::remove_all(dir);
 }
 
+// Recorded runs: a program that prints its clock each frame, recorded and
+// replayed headless, and the recordings a replay refuses.
+class RecordedRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = vnt::test::MakeTempDirectory("recorded-");
+    recording_ = dir_ + "/run.rec";
+    const auto recorded = Run({{"VANTREL_RECORD", recording_}});
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    recordedOut_ = recorded.out;
+    bytes_ = ReadFile(recording_);
+    ASSERT_GT(bytes_.size(), 24u);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  vnt::test::ChildResult Run(std::map<std::string, std::string> environment) {
+    environment.insert({{"TMPDIR", dir_}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"},
+                        {"MODE", "clock"}});
+    return RunProgram(REPLAY_PROGRAM, {}, environment, dir_);
+  }
+  static size_t Count(const std::string& text, const std::string& line) {
+    const auto lines = Lines(text);
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.rfind(line, 0) == 0; }));
+  }
+  // The recording with one byte changed, saved as a file of its own.
+  std::string Patched(const std::string& name, size_t offset, const std::string& replacement) {
+    std::string bytes = bytes_;
+    bytes.replace(offset, replacement.size(), replacement);
+    vnt::test::WriteFile(dir_ + "/" + name, bytes);
+    return dir_ + "/" + name;
+  }
+
+  std::string dir_, recording_, recordedOut_, bytes_;
+};
+
+TEST_F(RecordedRuns, TheClockReplaysReadingForReading) {
+  EXPECT_EQ(Count(recordedOut_, "time "), 30u) << recordedOut_;
+  const auto replayed = Run({{"VANTREL_REPLAY", recording_}});
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, recordedOut_) << "program times and dates as recorded";
+  EXPECT_EQ(replayed.err.find("Replay:"), std::string::npos) << replayed.err;
+  const auto unrecorded = Run({});
+  EXPECT_NE(unrecorded.out, recordedOut_) << "a run of its own reads other times";
+}
+
+TEST_F(RecordedRuns, RecordingsThatCannotBeReplayedAreRefused) {
+  std::string truncated = bytes_.substr(0, 24 + (bytes_.size() - 24) / 2);
+  vnt::test::WriteFile(dir_ + "/truncated.rec", truncated);
+  vnt::test::WriteFile(dir_ + "/text.rec", "a text file, not a recording\n");
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* message;
+    bool beforeTheFirstFrame;
+  };
+  const Case cases[] = {
+      {"not a recording", dir_ + "/text.rec", "not a recording", true},
+      {"no such file", dir_ + "/missing.rec", "No such file", true},
+      {"a newer version", Patched("newer.rec", 6, std::string("\x09\x00", 2)), "recording version 9", true},
+      {"another screen", Patched("wide.rec", 8, std::string("\x20\x03\x00\x00", 4)), "screen of 800 x 480", true},
+      {"a truncated frame", dir_ + "/truncated.rec", "truncated at frame", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto result = Run({{"VANTREL_REPLAY", c.file}});
+    ASSERT_FALSE(result.timedOut);
+    EXPECT_NE(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.signal, 0) << "ended by a signal";
+    size_t lines = 0;
+    for (const std::string& line : Lines(result.err)) {
+      if (line.rfind("Replay of " + c.file + ": ", 0) == 0) {
+        ++lines;
+        EXPECT_NE(line.find(c.message), std::string::npos) << line;
+      }
+    }
+    EXPECT_EQ(lines, 1u) << result.err;
+    if (c.beforeTheFirstFrame) {
+      EXPECT_EQ(Count(result.out, "ready"), 0u) << "refused before the first frame";
+    } else {
+      EXPECT_EQ(Count(result.out, "ready"), 1u);
+      EXPECT_LT(Count(result.out, "time "), 30u) << "ended at the truncated frame";
+    }
+  }
+}
+
+TEST_F(RecordedRuns, AFailedRecordingIsReportedOnceAndTheProgramRunsOn) {
+  const auto unwritable = Run({{"VANTREL_RECORD", dir_ + "/no/such/folder/run.rec"}});
+  EXPECT_EQ(unwritable.exitCode, 0) << unwritable.err;
+  EXPECT_EQ(Count(unwritable.out, "time "), 30u);
+  EXPECT_EQ(Count(unwritable.err, "Recording to "), 1u) << unwritable.err;
+
+  // A disk that fills up after the header: the recording stops, once, and
+  // what was written is a recording that replays up to there.
+  vnt::test::ChildResult full;
+  vnt::test::WithFileSizeLimit(600, [&] { full = Run({{"VANTREL_RECORD", dir_ + "/full.rec"}}); });
+  EXPECT_EQ(full.exitCode, 0) << full.err;
+  EXPECT_EQ(Count(full.out, "time "), 30u) << "the program ran on";
+  EXPECT_EQ(Count(full.err, "Recording to " + dir_ + "/full.rec stopped: "), 1u) << full.err;
+}
+
 // OpenAndQuit ends the program through the shutdown and hands the target,
 // whole, to xdg-open (here a stub first on PATH that writes what it got).
 // Without a sound device the program runs on: one line says why, the run ends well.
