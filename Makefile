@@ -124,6 +124,7 @@ bench: build
 	$(XVFB_BENCH) ./$(BUILD_DIR)/bench/save_screen_bench
 	@echo "3D objects, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/object_draw_bench
+	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/shadow_bench
 	@echo "The demo, headless:"
 	$(HEADLESS_BENCH) ./$(BUILD_DIR)/bench/demo_fps_bench
 	$(HEADLESS_BENCH) VANTREL_BENCH_UNCAPPED=1 ./$(BUILD_DIR)/bench/demo_fps_bench

@@ -244,26 +244,104 @@ void DiscardCelRamps() {
   if (glReady) ForgetTextureState();
 }
 
+namespace {
+
+// Positions are "the same" within 0.00001 on each axis (SamePosition). The
+// edge list finds, for each triangle edge, the first other triangle holding
+// the same edge: corners are filed by a grid of cells ten times that size, so
+// a corner's matches lie in its own cell or, near a cell's side, in the cell
+// beyond it. The answer is the one a comparison of every edge with every
+// other gives, in time proportional to the triangles.
+constexpr double kSameDistance = 0.00001;
+constexpr double kCellSize = 0.0001;
+// Rounding between float and double is far below this.
+constexpr double kSideMargin = 2.0 * kSameDistance;
+constexpr double kLargestCell = 4.0e18;
+
+struct CellKey {
+  int64_t x, y, z;
+  bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+
+struct CellKeyHash {
+  size_t operator()(const CellKey& k) const {
+    uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return static_cast<size_t>(h);
+  }
+};
+
+// The cell of a coordinate; very far out, cells are clamped (they only grow
+// fuller, the final comparison decides).
+int64_t CellOf(double v) {
+  const double cell = std::floor(v / kCellSize);
+  return static_cast<int64_t>(std::max(-kLargestCell, std::min(kLargestCell, cell)));
+}
+
+// The cells (1 to 3) along one axis that can hold a position the same as v.
+int CellsAlong(double v, int64_t (&out)[3]) {
+  const int64_t cell = CellOf(v);
+  int n = 0;
+  out[n++] = cell;
+  const double low = static_cast<double>(cell) * kCellSize;
+  if (v - low <= kSideMargin) out[n++] = cell - 1;
+  if (low + kCellSize - v <= kSideMargin) out[n++] = cell + 1;
+  return n;
+}
+
+bool Finite(const Vertex& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool HasEdge(const std::vector<Vertex>& tris, size_t o, const Vertex& a, const Vertex& b) {
+  for (size_t j = 0; j < 3; ++j) {
+    const Vertex& c = tris[3 * o + j];
+    const Vertex& d = tris[3 * o + (j + 1) % 3];
+    if ((SamePosition(a, c) && SamePosition(b, d)) || (SamePosition(a, d) && SamePosition(b, c))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void BuildEdgeList(MeshObjectX& mesh) {
   if (!mesh.shadowEdges.empty() || mesh.frames.empty()) return;
   const std::vector<Vertex>& tris = mesh.frames[0].triangles;
   const size_t count = tris.size() / 3;
   mesh.shadowEdges.assign(3 * count, ShadowEdge{-1, 0, {0, 0, 0}});
+  // Every corner's triangle, filed by the corner's cell. A corner that is not
+  // finite is the same as nothing.
+  std::unordered_map<CellKey, std::vector<uint32_t>, CellKeyHash> cells;
+  cells.reserve(3 * count);
+  for (size_t t = 0; t < count; ++t) {
+    for (size_t k = 0; k < 3; ++k) {
+      const Vertex& v = tris[3 * t + k];
+      if (!Finite(v)) continue;
+      std::vector<uint32_t>& list = cells[CellKey{CellOf(v.x), CellOf(v.y), CellOf(v.z)}];
+      if (list.empty() || list.back() != t) list.push_back(static_cast<uint32_t>(t));
+    }
+  }
   for (size_t t = 0; t < count; ++t) {
     for (size_t k = 0; k < 3; ++k) {
       const Vertex& a = tris[3 * t + k];
       const Vertex& b = tris[3 * t + (k + 1) % 3];
-      for (size_t o = 0; o < count && mesh.shadowEdges[3 * t + k].neighbour < 0; ++o) {
-        if (o == t) continue;
-        for (size_t j = 0; j < 3; ++j) {
-          const Vertex& c = tris[3 * o + j];
-          const Vertex& d = tris[3 * o + (j + 1) % 3];
-          if ((SamePosition(a, c) && SamePosition(b, d)) || (SamePosition(a, d) && SamePosition(b, c))) {
-            mesh.shadowEdges[3 * t + k].neighbour = static_cast<int32_t>(o);
-            break;
+      if (!Finite(a) || !Finite(b)) continue;
+      // Any triangle holding this edge has a corner the same as a.
+      int64_t xs[3], ys[3], zs[3];
+      const int nx = CellsAlong(a.x, xs), ny = CellsAlong(a.y, ys), nz = CellsAlong(a.z, zs);
+      int64_t best = -1;
+      for (int i = 0; i < nx; ++i) {
+        for (int j = 0; j < ny; ++j) {
+          for (int l = 0; l < nz; ++l) {
+            const auto found = cells.find(CellKey{xs[i], ys[j], zs[l]});
+            if (found == cells.end()) continue;
+            for (const uint32_t o : found->second) {
+              if (o == t || (best >= 0 && o >= best)) continue;
+              if (HasEdge(tris, o, a, b)) best = o;
+            }
           }
         }
       }
+      mesh.shadowEdges[3 * t + k].neighbour = static_cast<int32_t>(best);
     }
   }
 }

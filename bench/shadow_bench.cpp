@@ -1,0 +1,98 @@
+// Stencil shadows of built spheres, as a compiled program (headless or on a
+// display): the extra cost of the first shadow-pass draw, which finds the
+// mesh's silhouette edges, for spheres of 5,000, 20,000 and 100,000
+// triangles, and the cost of each shadow-pass draw after it beside a plain
+// draw of the same sphere (the two taking turns, 20 of each).
+// VANTREL_BENCH_SHADOW_SIZES=5000,20000 picks the sizes.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/gl.h"
+#include "vantrel.h"
+
+namespace {
+
+double Now() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A sphere of 2 x stacks x slices triangles.
+void BuildSphere(Int n, int stacks, int slices) {
+  StartObject(n);
+  auto point = [&](int stack, int slice, double (&p)[3]) {
+    const double theta = M_PI * stack / stacks, phi = 2 * M_PI * slice / slices;
+    p[0] = std::sin(theta) * std::cos(phi);
+    p[1] = std::cos(theta);
+    p[2] = std::sin(theta) * std::sin(phi);
+  };
+  for (int stack = 0; stack < stacks; ++stack) {
+    for (int slice = 0; slice < slices; ++slice) {
+      double p[4][3];
+      point(stack, slice, p[0]);
+      point(stack + 1, slice, p[1]);
+      point(stack + 1, slice + 1, p[2]);
+      point(stack, slice + 1, p[3]);
+      for (int i : {0, 2, 1, 0, 3, 2}) AddVertex(p[i][0], p[i][1], p[i][2], 0, 0, 0xFFFFFF);
+    }
+  }
+  FinishObject();
+}
+
+void Scene(bool shadows) {
+  Enter3D(1, 100, 60);
+  SetCamera(0, 0, 6, 0, 0, 0);
+  SetLight(0, 0xFFFFFF, 0, 0, 0, 0, 0, -1, 180);
+  if (shadows) SetLight(-3, 0xFFFFFF, 3, 3, 10, 0, 0, 0, 1);
+}
+
+double TimedDraw(Int n, bool shadows) {
+  Scene(shadows);
+  SetTranslation(0, 0, 0);
+  const double start = Now();
+  DrawObject(n, 0);
+  glFinish();
+  const double spent = Now() - start;
+  PresentFrame();
+  return spent;
+}
+
+}  // namespace
+
+void ProgramMain() {
+  LimitFrameRate(0);
+  std::vector<int> sizes = {5000, 20000, 100000};
+  if (const char* chosen = std::getenv("VANTREL_BENCH_SHADOW_SIZES")) {
+    sizes.clear();
+    std::stringstream list(chosen);
+    std::string item;
+    while (std::getline(list, item, ',')) sizes.push_back(std::atoi(item.c_str()));
+  }
+  Int object = 1;
+  for (const int triangles : sizes) {
+    // 2 x stacks x slices triangles, slices = 2 x stacks or near it.
+    const int stacks = static_cast<int>(std::lround(std::sqrt(triangles / 4.0)));
+    const int slices = triangles / (2 * stacks);
+    BuildSphere(object, stacks, slices);
+    TimedDraw(object, false);  // the plain draw's own first-time work, out of the way
+    const double first = TimedDraw(object, true);
+    double shadowed = 0, plain = 0;
+    const int draws = 20;
+    for (int i = 0; i < draws; ++i) {
+      shadowed += TimedDraw(object, true);
+      plain += TimedDraw(object, false);
+    }
+    shadowed /= draws;
+    plain /= draws;
+    std::printf("sphere of %6d triangles: first shadow-pass draw %9.2f ms (%.2f ms more than the next ones); "
+                "each shadow-pass draw %.2f ms beside a plain draw %.2f ms (%.2fx)\n",
+                2 * stacks * slices, first, first - shadowed, shadowed, plain, shadowed / plain);
+    std::fflush(stdout);
+    ++object;
+  }
+  EndProgram();
+}
