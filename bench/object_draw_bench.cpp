@@ -1,12 +1,20 @@
-// Triangles per 60 Hz frame (16.7 ms including PresentFrame, 640 x 480) of a
-// lit, textured 2,000-triangle sphere drawn with DrawObject in many small
-// copies, against a bare glDrawArrays of the same mesh from a buffer with the
-// same GL state, in the same run; then, without a goal, a blend halfway
-// between two frames and the cel-shaded and bump-mapped draws. Counts are
-// found by doubling, then halving the step, measuring 20 frames at each.
+// Lit, textured 2,000-triangle spheres per 60 Hz frame (640 x 480), drawn
+// with DrawObject in many small copies, against a bare glDrawArrays of the
+// same mesh from a buffer with the same GL state, in the same run; and the
+// blend halfway between two frames (DrawObjectAnimated) against the same
+// bare draw. Each side's cost per object is measured as the time of frames of
+// 40 objects less the time of empty frames, over rounds of 30 frames in which
+// the sides take turns (VANTREL_BENCH_ROUNDS, 8); the ratio of each round is
+// bare cost / command cost, and the median and the spread of the rounds are
+// printed, with the triangles that fit in a 60 Hz frame at the median cost.
+// Then, without a goal, the cel-shaded and bump-mapped draws by the older
+// count of whole objects per frame.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "base/gl.h"
 #include "base/gl_extensions.h"
@@ -58,6 +66,58 @@ void Scene(int shading) {
   if (shading != 0) SetLight(-shading, 0xFFFFFF, 3, 3, 10, 0, 0, 0, 1);
 }
 
+constexpr int kObjectsPerFrame = 40;
+constexpr int kFramesPerRound = 30;
+
+// The mean time of a frame of `count` draws (after `setUp`), over a round.
+Num RoundFrameMs(int count, const std::function<void()>& setUp, const std::function<void(int)>& draw) {
+  PresentFrame();
+  const Num start = GetRunTime();
+  for (int f = 0; f < kFramesPerRound; ++f) {
+    setUp();
+    for (int i = 0; i < count; ++i) draw(i);
+    PresentFrame();
+  }
+  return (GetRunTime() - start) / kFramesPerRound;
+}
+
+struct Side {
+  const char* name;
+  std::function<void()> setUp;
+  std::function<void(int)> draw;
+};
+
+// Cost per object of each side, round by round, the sides in turn within a
+// round and an empty frame measured beside them.
+void CompareSides(const char* what, const Side& commands, const Side& bare) {
+  const char* rounds = std::getenv("VANTREL_BENCH_ROUNDS");
+  const int count = rounds != nullptr ? std::max(1, std::atoi(rounds)) : 8;
+  std::vector<double> ratios, commandCosts, bareCosts;
+  double empty = 0;
+  for (int r = 0; r < count; ++r) {
+    const Num none = RoundFrameMs(0, commands.setUp, commands.draw);
+    const Num c = RoundFrameMs(kObjectsPerFrame, commands.setUp, commands.draw);
+    const Num b = RoundFrameMs(kObjectsPerFrame, bare.setUp, bare.draw);
+    const double perCommand = (c - none) / kObjectsPerFrame, perBare = (b - none) / kObjectsPerFrame;
+    commandCosts.push_back(perCommand);
+    bareCosts.push_back(perBare);
+    ratios.push_back(perBare / perCommand);
+    empty += none / count;
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 == 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  const double ratio = median(ratios), command = median(commandCosts), bareCost = median(bareCosts);
+  const double budget = vnt::bench::kFrameBudgetMs - empty;
+  std::printf("%s: %s %.0f triangles per 60 Hz frame (%.3f ms an object), %s %.0f (%.3f ms); ratio %.2f "
+              "(rounds %.2f to %.2f, %d rounds)\n",
+              what, commands.name, budget / command * kTriangles, command, bare.name, budget / bareCost * kTriangles,
+              bareCost, ratio, *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()), count);
+  std::fflush(stdout);
+}
+
 void Place(int i) {
   SetTranslation(-5.5 + (i % 23) * 0.5, -3.8 + ((i / 23) % 16) * 0.5, -(i / 368) * 0.01);
   SetScale(0.2, 0.2, 0.2);
@@ -83,11 +143,6 @@ void ProgramMain() {
     v.z *= 1.1f;
   }
 
-  const int commands = ObjectsPerFrame([] { Scene(0); }, [](int i) {
-    Place(i);
-    DrawObject(1, 0);
-  });
-
   // The same triangles from one buffer with the same state, drawn bare.
   const std::vector<vnt::Vertex>& triangles = vnt::scene3d->objects[1].meshes[0].frames[0].triangles;
   GLuint buffer = 0;
@@ -96,38 +151,46 @@ void ProgramMain() {
   vnt::glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(triangles.size() * sizeof(vnt::Vertex)),
                              triangles.data(), GL_STATIC_DRAW_ARB);
   vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-  const auto bareSetUp = [buffer] {
-    Scene(0);
-    glEnable(GL_COLOR_MATERIAL);
-    vnt::BindSprites(*vnt::engine, 1, -1);
-    vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(vnt::Vertex), nullptr);
-    glNormalPointer(GL_FLOAT, sizeof(vnt::Vertex), reinterpret_cast<const void*>(offsetof(vnt::Vertex, nx)));
-    glTexCoordPointer(2, GL_FLOAT, sizeof(vnt::Vertex), reinterpret_cast<const void*>(offsetof(vnt::Vertex, u)));
-  };
-  const int bare = ObjectsPerFrame(bareSetUp, [&triangles](int i) {
-    glPushMatrix();
-    glTranslatef(-5.5f + static_cast<float>(i % 23) * 0.5f, -3.8f + static_cast<float>((i / 23) % 16) * 0.5f,
-                 -static_cast<float>(i / 368) * 0.01f);
-    glScalef(0.2f, 0.2f, 0.2f);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
-    glPopMatrix();
-  });
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
-  vnt::ForgetTextureState();
-  std::printf("lit textured sphere per 60 Hz frame: DrawObject %d triangles, bare glDrawArrays %d, ratio %.2f\n",
-              commands * kTriangles, bare * kTriangles, static_cast<double>(commands) / bare);
+  const Side bare{"bare glDrawArrays",
+                  [buffer] {
+                    Scene(0);
+                    glEnable(GL_COLOR_MATERIAL);
+                    vnt::BindSprites(*vnt::engine, 1, -1);
+                    vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+                    glEnableClientState(GL_VERTEX_ARRAY);
+                    glEnableClientState(GL_NORMAL_ARRAY);
+                    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                    glVertexPointer(3, GL_FLOAT, sizeof(vnt::Vertex), nullptr);
+                    glNormalPointer(GL_FLOAT, sizeof(vnt::Vertex), reinterpret_cast<const void*>(offsetof(vnt::Vertex, nx)));
+                    glTexCoordPointer(2, GL_FLOAT, sizeof(vnt::Vertex), reinterpret_cast<const void*>(offsetof(vnt::Vertex, u)));
+                  },
+                  [&triangles](int i) {
+                    glPushMatrix();
+                    glTranslatef(-5.5f + static_cast<float>(i % 23) * 0.5f,
+                                 -3.8f + static_cast<float>((i / 23) % 16) * 0.5f, -static_cast<float>(i / 368) * 0.01f);
+                    glScalef(0.2f, 0.2f, 0.2f);
+                    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+                    glPopMatrix();
+                    if (i == kObjectsPerFrame - 1) {
+                      // Leave the state as the commands expect it for the next round.
+                      glDisableClientState(GL_VERTEX_ARRAY);
+                      glDisableClientState(GL_NORMAL_ARRAY);
+                      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                      vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+                      vnt::ForgetTextureState();
+                    }
+                  }};
+  const Side plain{"DrawObject", [] { Scene(0); }, [](int i) {
+                     Place(i);
+                     DrawObject(1, 0);
+                   }};
+  const Side blended{"DrawObjectAnimated halfway", [] { Scene(0); }, [](int i) {
+                       Place(i);
+                       DrawObjectAnimated(2, 0, 1, 0.5, 1);
+                     }};
+  CompareSides("lit textured sphere", plain, bare);
+  CompareSides("blended sphere", blended, bare);
 
-  const int blended = ObjectsPerFrame([] { Scene(0); }, [](int i) {
-    Place(i);
-    DrawObjectAnimated(2, 0, 1, 0.5, 1);
-  });
   const int cel = ObjectsPerFrame([] { Scene(2); }, [](int i) {
     Place(i);
     DrawObject(1, 0);
@@ -136,8 +199,8 @@ void ProgramMain() {
     Place(i);
     DrawObject(1, 0);
   });
-  std::printf("per 60 Hz frame: blended halfway %d triangles, cel shaded %d, bump mapped %d\n", blended * kTriangles,
-              cel * kTriangles, bumps * kTriangles);
+  std::printf("per 60 Hz frame (whole objects counted): cel shaded %d triangles, bump mapped %d\n", cel * kTriangles,
+              bumps * kTriangles);
   std::fflush(stdout);
   EndProgram();
 }
