@@ -49,5 +49,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "g++, cmake, pkg-config, libsdl2-dev, libsdl2-mixer-dev, libgl-dev, libgl1-mesa-dri, libx11-dev, libxext-dev, \
 libpng-dev, libjpeg62-turbo-dev | libjpeg-dev, zlib1g-dev, liblzo2-dev, libavformat-dev, libavcodec-dev, \
-libswscale-dev, libswresample-dev, libavutil-dev")
+libswscale-dev, libswresample-dev, libavutil-dev, libssl-dev")
 include(CPack)

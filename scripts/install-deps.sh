@@ -10,7 +10,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0 mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev xvfb xdotool x11-utils imagemagick zenity xdg-utils khronos-api
-  python3
+  python3 libssl-dev openssl
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
 )
 

@@ -1,10 +1,12 @@
 #include "net/http_download.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "net/sockets.h"
+#include "platform/tls_client.h"
 #include "system/file_reader.h"
 #include "system/memory_block.h"
 
@@ -20,45 +22,86 @@ void Say(const char* line) {
   std::fflush(stdout);
 }
 
+// "https://name" and "http://name" (either in any case) name the server
+// `name`; a plain name is HTTP.
+bool StripScheme(const DynString& server, DynString& host) {
+  const std::string text(server.data, server.length);
+  auto startsWith = [&text](const char* scheme) {
+    const size_t n = std::strlen(scheme);
+    if (text.size() < n) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  if (startsWith("https://")) {
+    host = DynString(text.substr(8).c_str());
+    return true;
+  }
+  host = startsWith("http://") ? DynString(text.substr(7).c_str()) : server;
+  return false;
+}
+
 }  // namespace
 
 bool HttpGet(const DynString& server, const DynString& path, Int port, const DynString& localFile, char* buffer,
              size_t bufferSize, Int timeoutMs) {
-  if (port == 0) port = 80;
+  DynString host;
+  const bool secure = StripScheme(server, host);
+  if (port == 0) port = secure ? 443 : 80;
   FileReader file;
   const bool toFile = localFile.length > 0;
-  if (toFile && (IsMemoryName(localFile.CStr()) || !OpenWriter(file, localFile))) {
-    Say("can't open local file for writing");
-    return false;
-  }
+  // Over TLS the file is made only once the server has proved who it is.
+  auto openFile = [&]() {
+    if (toFile && (IsMemoryName(localFile.CStr()) || !OpenWriter(file, localFile))) {
+      Say("can't open local file for writing");
+      return false;
+    }
+    return true;
+  };
+  if (!secure && !openFile()) return false;
   if (NetInit() == 0) {
     Say("no init");
     CloseReader(file);
     return false;
   }
   uint32_t address = 0;
-  if (!ResolveHost(server, address)) {
+  if (!ResolveHost(host, address)) {
     Say("no netAddress");
     CloseReader(file);
     return false;
   }
-  const Int slot = TcpConnect(server, port, timeoutMs);
+  const Int slot = TcpConnect(host, port, timeoutMs);
   if (slot < 0) {
     Say("no connect");
     NetShutdown();
     CloseReader(file);
     return false;
   }
+  const int limit = ClampTimeLimit(timeoutMs);
+  platform::TlsConnection* tls = nullptr;
   auto fail = [&]() {
+    platform::CloseTls(tls);
     SocketClose(slot);
     NetShutdown();
     CloseReader(file);
     return false;
   };
+  if (secure) {
+    std::string error;
+    tls = platform::StartTls(SlotDescriptor(slot), std::string(host.data, host.length), limit, error);
+    if (tls == nullptr) {
+      Say(("no TLS: " + error).c_str());
+      return fail();
+    }
+    if (!openFile()) return fail();
+  }
   const std::string request = "GET " + std::string(path.data, path.length) + " HTTP/1.0\r\nHost:" +
-                              std::string(server.data, server.length) +
+                              std::string(host.data, host.length) +
                               "\r\nAccept: */*\r\nUser-Agent: Vantrel\r\n\r\n";
-  if (SendAll(slot, request.data(), request.size()) <= 0) {
+  const bool sent = secure ? platform::TlsSendAll(tls, request.data(), request.size(), limit)
+                           : SendAll(slot, request.data(), request.size()) > 0;
+  if (!sent) {
     Say("no send");
     return fail();
   }
@@ -66,13 +109,17 @@ bool HttpGet(const DynString& server, const DynString& path, Int port, const Dyn
 
   HttpResponseReader reader(buffer, bufferSize);
   std::vector<uint8_t> block(buffer != nullptr ? kTextBlock : kFileBlock);
-  const int limit = ClampTimeLimit(timeoutMs);
   bool written = true;
   for (;;) {
     // Each block may take up to the time limit to come.
-    if (WaitForSlot(slot, limit) <= 0) return fail();
     bool reset = false;
-    const int64_t n = ReceiveOnce(slot, block.data(), block.size(), &reset);
+    int64_t n;
+    if (secure) {
+      n = platform::TlsReceive(tls, block.data(), block.size(), limit, &reset);
+    } else {
+      if (WaitForSlot(slot, limit) <= 0) return fail();
+      n = ReceiveOnce(slot, block.data(), block.size(), &reset);
+    }
     if (n == 0 && !reset) break;
     if (n <= 0) return fail();
     reader.Feed(block.data(), static_cast<size_t>(n), [&](const uint8_t* part, size_t size) {
@@ -81,6 +128,7 @@ bool HttpGet(const DynString& server, const DynString& path, Int port, const Dyn
     if (!written) return fail();
   }
   if (!reader.Complete()) return fail();
+  platform::CloseTls(tls);
   CloseReader(file);
   SocketClose(slot);
   return true;

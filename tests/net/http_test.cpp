@@ -221,6 +221,16 @@ TEST_F(Http, TextBufferAndHeaderSplitting) {
   }
 }
 
+// "http://name" is the name itself: the connection and the Host header take
+// the name without the scheme.
+TEST_F(Http, AnHttpSchemeNamesThePlainServer) {
+  ScriptedServer server([](int fd, const std::atomic<bool>&) { WriteAll(fd, Response("plain")); });
+  DynString text;
+  vnt::test::CaptureStream(STDOUT_FILENO, [&] { text = HttpGetText("Http://127.0.0.1", "/page", server.Port(), 100, 5000); });
+  EXPECT_STREQ(text.CStr(), "plain");
+  EXPECT_EQ(server.Request(), "GET /page HTTP/1.0\r\nHost:127.0.0.1\r\nAccept: */*\r\nUser-Agent: Vantrel\r\n\r\n");
+}
+
 TEST_F(Http, TruncatedStalledAndFailedDownloads) {
   struct Case {
     const char* name;

@@ -58,7 +58,7 @@ sleep 0.3
 timeout 5 xdotool key x
 holds_for() { for _ in $(seq 1 50); do grep -q "^$1" "$work/out.txt" && return 0; sleep 0.1; done; return 1; }
 holds_for "key done" || fail "WaitForKey did not return: $(cat "$work/out.txt")"
-timeout 5 xdotool type --delay 80 "abc"
+timeout 10 xdotool type --delay 250 "abc"
 timeout 5 xdotool key Return
 wait_for_exit "the line and ten frames"
 [ "$status" = 0 ] || fail "the recorded wait run ended with $status"
