@@ -1,5 +1,7 @@
 // A small HTTP/1.0 client: one GET, the body written to a file or returned
-// as text, progress and failures as lines on standard output.
+// as text, progress and failures as lines on standard output. A server
+// written "https://name" is reached over TLS with its certificate verified
+// (port 0: 443); "http://name" and "name" over plain HTTP (port 0: 80).
 #pragma once
 
 #include <cstddef>
@@ -17,7 +19,6 @@ Int HttpDownloadFile(const DynString& server, const DynString& path, Int port, c
 DynString HttpGetText(const DynString& server, const DynString& path, Int port, Int maxLength, Int timeoutMs);
 
 namespace vnt {
-
 
 // The common engine: the body to `localFile` (when it is not empty) and into
 // `buffer` (when not null). True when the whole response arrived.
