@@ -111,6 +111,7 @@ bench: build
 	./$(BUILD_DIR)/bench/object_load_bench
 	./$(BUILD_DIR)/bench/ray_hit_bench
 	./$(BUILD_DIR)/bench/http_bench
+	TMPDIR=$$(mktemp -d) ./$(BUILD_DIR)/bench/https_bench
 	SDL_AUDIODRIVER=dummy ./$(BUILD_DIR)/bench/sound_bench
 	./$(BUILD_DIR)/bench/session_bench
 	@echo "Frame pacing, headless:"
