@@ -2,7 +2,8 @@
 // with DrawObject in many small copies, against a bare glDrawArrays of the
 // same mesh from a buffer with the same GL state, in the same run; and the
 // blend halfway between two frames (DrawObjectAnimated) against the same
-// bare draw. Each side's cost per object is measured as the time of frames of
+// bare draw, and against a plain loop that blends into the stream buffer and
+// draws bare. Each side's cost per object is measured as the time of frames of
 // 40 objects less the time of empty frames, over rounds of 30 frames in which
 // the sides take turns (VANTREL_BENCH_ROUNDS, 8); the ratio of each round is
 // bare cost / command cost, and the median and the spread of the rounds are
@@ -188,8 +189,53 @@ void ProgramMain() {
                        Place(i);
                        DrawObjectAnimated(2, 0, 1, 0.5, 1);
                      }};
+  // A plain loop blending the two frames into the stream buffer, drawn bare.
+  const std::vector<vnt::Vertex>& frameA = vnt::scene3d->objects[2].meshes[0].frames[0].triangles;
+  const std::vector<vnt::Vertex>& frameB = vnt::scene3d->objects[2].meshes[0].frames[1].triangles;
+  GLuint stream = 0;
+  vnt::glExt.glGenBuffersARB(1, &stream);
+  std::vector<float> blendedFloats;
+  const Side bareBlended{"a bare blending loop",
+                         [] {
+                           Scene(0);
+                           glEnable(GL_COLOR_MATERIAL);
+                           vnt::BindSprites(*vnt::engine, 1, -1);
+                         },
+                         [&](int i) {
+                           blendedFloats.resize(frameA.size() * 8);
+                           float* o = blendedFloats.data();
+                           for (size_t k = 0; k < frameA.size(); ++k, o += 8) {
+                             const vnt::Vertex &p = frameB[k], &q = frameA[k];
+                             o[0] = 0.5f * p.x + 0.5f * q.x, o[1] = 0.5f * p.y + 0.5f * q.y;
+                             o[2] = 0.5f * p.z + 0.5f * q.z, o[3] = 0.5f * p.nx + 0.5f * q.nx;
+                             o[4] = 0.5f * p.ny + 0.5f * q.ny, o[5] = 0.5f * p.nz + 0.5f * q.nz;
+                             o[6] = q.u, o[7] = q.v;
+                           }
+                           vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, stream);
+                           vnt::glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB,
+                                                      static_cast<GLsizeiptrARB>(blendedFloats.size() * sizeof(float)),
+                                                      blendedFloats.data(), GL_STREAM_DRAW_ARB);
+                           glEnableClientState(GL_VERTEX_ARRAY);
+                           glEnableClientState(GL_NORMAL_ARRAY);
+                           glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                           glVertexPointer(3, GL_FLOAT, 32, nullptr);
+                           glNormalPointer(GL_FLOAT, 32, reinterpret_cast<const void*>(12));
+                           glTexCoordPointer(2, GL_FLOAT, 32, reinterpret_cast<const void*>(24));
+                           glPushMatrix();
+                           glTranslatef(-5.5f + static_cast<float>(i % 23) * 0.5f,
+                                        -3.8f + static_cast<float>((i / 23) % 16) * 0.5f, -static_cast<float>(i / 368) * 0.01f);
+                           glScalef(0.2f, 0.2f, 0.2f);
+                           glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frameA.size()));
+                           glPopMatrix();
+                           glDisableClientState(GL_VERTEX_ARRAY);
+                           glDisableClientState(GL_NORMAL_ARRAY);
+                           glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                           vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+                           if (i == kObjectsPerFrame - 1) vnt::ForgetTextureState();
+                         }};
   CompareSides("lit textured sphere", plain, bare);
   CompareSides("blended sphere", blended, bare);
+  CompareSides("blended sphere", blended, bareBlended);
 
   const int cel = ObjectsPerFrame([] { Scene(2); }, [](int i) {
     Place(i);

@@ -28,6 +28,19 @@ constexpr size_t kColourOffset = offsetof(Vertex, r);
 
 enum ShadingMode { kPlain = 0, kBumps = 1, kCel = 2, kShadows = 3 };
 
+// Where the arrays read a drawn vertex: the whole Vertex record, or, for a
+// plain draw blended or shifted on the processor, the eight floats it needs
+// (position, normal, texture coordinates) written straight into the stream.
+struct VertexLayout {
+  GLsizei stride;
+  size_t normal;
+  size_t texCoord;
+};
+constexpr VertexLayout kRecordLayout{kStride, kNormalOffset, kTexCoordOffset};
+constexpr size_t kCompactFloats = 8;
+constexpr VertexLayout kCompactLayout{static_cast<GLsizei>(kCompactFloats * sizeof(float)), 3 * sizeof(float),
+                                      6 * sizeof(float)};
+
 struct TextureNames {
   uint32_t first = 0;  // GL texture names, 0 for none
   uint32_t second = 0;
@@ -58,11 +71,11 @@ void BindUnit(int unit, uint32_t name) {
   }
 }
 
-void TexCoords(int unit, const uint8_t* base, size_t offset) {
+void TexCoords(int unit, const uint8_t* base, size_t offset, GLsizei stride = kStride) {
   if (unit > 0 && !Multitexture()) return;
   SelectUnit(unit);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glTexCoordPointer(2, GL_FLOAT, kStride, base + offset);
+  glTexCoordPointer(2, GL_FLOAT, stride, base + offset);
 }
 
 void ResetUnits() {
@@ -201,6 +214,51 @@ void RebuildWorking(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, 
   }
 }
 
+// A plain draw blended between two frames or with shifted texture
+// coordinates: the eight floats of each drawn vertex, computed as
+// RebuildWorking computes them, into `out`. Returns the vertex count.
+size_t WriteCompactVertices(const Zezazaza3D& scene, const MeshObjectX& mesh, const Frame& primary,
+                            const Frame& secondary, float w, std::vector<float>& out) {
+  size_t count = std::min(mesh.working.size(), secondary.triangles.size());
+  if (w != 0.0f) count = std::min(count, primary.triangles.size());
+  out.resize(count * kCompactFloats);
+  const float du = scene.textureOffset[0], dv = scene.textureOffset[1];
+  const float q = 1.0f - w;
+  float* o = out.data();
+  const Vertex* sv = secondary.triangles.data();
+  if (w == 0.0f) {
+    for (size_t i = 0; i < count; ++i, o += kCompactFloats) {
+      const Vertex& s = sv[i];
+      o[0] = s.x, o[1] = s.y, o[2] = s.z, o[3] = s.nx, o[4] = s.ny, o[5] = s.nz, o[6] = s.u + du, o[7] = s.v + dv;
+    }
+    return count;
+  }
+  const Vertex* pv = primary.triangles.data();
+  for (size_t i = 0; i < count; ++i, o += kCompactFloats) {
+    const Vertex& p = pv[i];
+    const Vertex& s = sv[i];
+    o[0] = w * p.x + q * s.x;
+    o[1] = w * p.y + q * s.y;
+    o[2] = w * p.z + q * s.z;
+    o[3] = w * p.nx + q * s.nx;
+    o[4] = w * p.ny + q * s.ny;
+    o[5] = w * p.nz + q * s.nz;
+    o[6] = s.u + du;
+    o[7] = s.v + dv;
+  }
+  return count;
+}
+
+// Streams compact vertices: the base the array pointers are offsets from.
+const uint8_t* UploadCompact(MeshObjectX& mesh, const std::vector<float>& floats) {
+  if (!BufferObjects()) return reinterpret_cast<const uint8_t*>(floats.data());
+  if (mesh.vertexBuffers[1] == 0) glExt.glGenBuffersARB(1, &mesh.vertexBuffers[1]);
+  glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.vertexBuffers[1]);
+  glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(floats.size() * sizeof(float)), floats.data(),
+                        GL_STREAM_DRAW_ARB);
+  return nullptr;
+}
+
 void DrawShadowOfMesh(Zezazaza3D& scene, MeshObjectX& mesh, const std::vector<Vertex>& vertices,
                       const float light[3]) {
   glMatrixMode(GL_MODELVIEW);
@@ -223,7 +281,8 @@ void DrawShadowOfMesh(Zezazaza3D& scene, MeshObjectX& mesh, const std::vector<Ve
 
 // Binds the textures of a draw in the given mode and points the texture
 // coordinate and colour arrays at the vertices.
-void SetUpTextures(const MeshObjectX& mesh, const TextureNames& textures, int mode, const uint8_t* base) {
+void SetUpTextures(const MeshObjectX& mesh, const TextureNames& textures, int mode, const uint8_t* base,
+                   const VertexLayout& layout = kRecordLayout) {
   if (mode == kBumps) {
     BindUnit(1, textures.second);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -249,22 +308,23 @@ void SetUpTextures(const MeshObjectX& mesh, const TextureNames& textures, int mo
   }
   const bool second = textures.first != 0 && textures.second != 0 && Multitexture();
   BindUnit(1, second ? textures.second : 0);
-  if (second) TexCoords(1, base, kTexCoordOffset);
+  if (second) TexCoords(1, base, layout.texCoord, layout.stride);
   BindUnit(0, textures.first);
-  if (textures.first != 0) TexCoords(0, base, kTexCoordOffset);
+  if (textures.first != 0) TexCoords(0, base, layout.texCoord, layout.stride);
   if (mesh.vertexColours) {
     glEnableClientState(GL_COLOR_ARRAY);
     glColorPointer(4, GL_FLOAT, kStride, base + kColourOffset);
   }
 }
 
-void DrawArrays(const Zezazaza3D& scene, const uint8_t* base, size_t count) {
+void DrawArrays(const Zezazaza3D& scene, const uint8_t* base, size_t count,
+                const VertexLayout& layout = kRecordLayout) {
   glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kStride, base);
+  glVertexPointer(3, GL_FLOAT, layout.stride, base);
   const bool normals = scene.lightMask != 0 || scene.sphereMapping;
   if (normals) {
     glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, kStride, base + kNormalOffset);
+    glNormalPointer(GL_FLOAT, layout.stride, base + layout.normal);
   }
   if (scene.sphereMapping) {
     SelectUnit(0);
@@ -384,6 +444,31 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
     if (mode == kShadows) {
       if (w != 0.0f) RebuildWorking(scene, mesh, primary, secondary, w, kPlain, light);
       DrawShadowOfMesh(scene, mesh, w != 0.0f ? mesh.working : secondary.triangles, light);
+      glDisable(GL_COLOR_MATERIAL);
+      glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
+      ForgetTextureState();
+      return;
+    }
+    if (mode == kPlain && !mesh.vertexColours) {
+      // Only what the arrays read goes to the stream.
+      static std::vector<float> compact;
+      const size_t count = WriteCompactVertices(scene, mesh, primary, secondary, w, compact);
+      if (count == 0) {
+        glDisable(GL_COLOR_MATERIAL);
+        return;
+      }
+      const uint8_t* base = UploadCompact(mesh, compact);
+      SetUpTextures(mesh, textures, mode, base, kCompactLayout);
+      glMatrixMode(GL_MODELVIEW);
+      glPushMatrix();
+      ApplySlotMatrix(scene);
+      DrawArrays(scene, base, count, kCompactLayout);
+      ResetUnits();
+      glDisableClientState(GL_COLOR_ARRAY);
+      glDisableClientState(GL_VERTEX_ARRAY);
+      UnbindBuffer();
+      glMatrixMode(GL_MODELVIEW);
+      glPopMatrix();
       glDisable(GL_COLOR_MATERIAL);
       glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
       ForgetTextureState();
