@@ -234,9 +234,10 @@ FrameAdvance AdvanceLoggedFrame(std::string& error) {
 
 void StopInputLog() {
   if (mode == Mode::Recording && output != nullptr) {
-    // What the last frame read before the end is kept as a frame of its own.
-    const bool ok = WriteFrame();
+    // The header counts the presented frames; what was read after the last
+    // of them (the read that ended the program) follows as one more block.
     writtenHeader.frames = framesWritten;
+    const bool ok = WriteFrame();
     if (!ok || !RewriteHeader()) {
       StopWriting(std::strerror(errno));
     } else {

@@ -41,10 +41,6 @@ uint32_t HatAngle(Uint8 hat) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 void PointerOnScreen(WindowHandle window, int& x, int& y) {
   if (PointerInWindow(window, x, y)) return;
   int globalX = 0, globalY = 0;
@@ -76,7 +72,7 @@ void CursorInClient(WindowHandle window, int& x, int& y) {
 
 bool SetRelativeMouse(bool on) {
   if (Replaying()) return Replayed(InputKind::RelativeMode, true);
-  bool set = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0;
+  const bool set = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0;
   if (set && on) SDL_GetRelativeMouseState(nullptr, nullptr);  // movement from now on
   return Logged(InputKind::RelativeMode, set);
 }
