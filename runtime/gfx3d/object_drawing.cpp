@@ -435,6 +435,9 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
   const bool direct =
       mode == kPlain && w == 0.0f && scene.textureOffset[0] == 0.0f && scene.textureOffset[1] == 0.0f;
   const std::vector<Vertex>* vertices = &secondary.triangles;
+  const VertexLayout* layout = &kRecordLayout;
+  const uint8_t* base = nullptr;
+  size_t count = 0;
   if (!direct) {
     float light[3] = {scene.shadingLightPosition[0], scene.shadingLightPosition[1], scene.shadingLightPosition[2]};
     float objectLight[3];
@@ -452,42 +455,28 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
     if (mode == kPlain && !mesh.vertexColours) {
       // Only what the arrays read goes to the stream.
       static std::vector<float> compact;
-      const size_t count = WriteCompactVertices(scene, mesh, primary, secondary, w, compact);
-      if (count == 0) {
-        glDisable(GL_COLOR_MATERIAL);
-        return;
-      }
-      const uint8_t* base = UploadCompact(mesh, compact);
-      SetUpTextures(mesh, textures, mode, base, kCompactLayout);
-      glMatrixMode(GL_MODELVIEW);
-      glPushMatrix();
-      ApplySlotMatrix(scene);
-      DrawArrays(scene, base, count, kCompactLayout);
-      ResetUnits();
-      glDisableClientState(GL_COLOR_ARRAY);
-      glDisableClientState(GL_VERTEX_ARRAY);
-      UnbindBuffer();
-      glMatrixMode(GL_MODELVIEW);
-      glPopMatrix();
-      glDisable(GL_COLOR_MATERIAL);
-      glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
-      ForgetTextureState();
-      return;
+      count = WriteCompactVertices(scene, mesh, primary, secondary, w, compact);
+      if (count != 0) base = UploadCompact(mesh, compact);
+      layout = &kCompactLayout;
+    } else {
+      RebuildWorking(scene, mesh, primary, secondary, w, mode, light);
+      vertices = &mesh.working;
     }
-    RebuildWorking(scene, mesh, primary, secondary, w, mode, light);
-    vertices = &mesh.working;
   }
-  if (vertices->empty()) {
+  if (layout == &kRecordLayout) {
+    count = vertices->size();
+    if (count != 0) base = UploadVertices(mesh, *vertices, direct && mix.secondary == 0);
+  }
+  if (count == 0) {
     glDisable(GL_COLOR_MATERIAL);
     return;
   }
 
-  const uint8_t* base = UploadVertices(mesh, *vertices, direct && mix.secondary == 0);
-  SetUpTextures(mesh, textures, mode, base);
+  SetUpTextures(mesh, textures, mode, base, *layout);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   ApplySlotMatrix(scene);
-  DrawArrays(scene, base, vertices->size());
+  DrawArrays(scene, base, count, *layout);
   ResetUnits();
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
