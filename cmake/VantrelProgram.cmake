@@ -46,7 +46,8 @@ endfunction()
 # t (default 0). With REPLAY the program is fed a recording made with
 # VANTREL_RECORD (its input, clock and seed) and runs until the recording
 # ends, or for n frames when FRAMES is given too. On a mismatch the new
-# picture and a difference image stay in the build's "program-tests" folder.
+# picture and a difference image stay in the build's "program-tests/<test>"
+# folder (one per test: tests of one program may run at the same time).
 # `make update-references` rewrites the references from new runs, on purpose only.
 set(VANTREL_PROGRAM_TEST_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/run_program_test.sh)
 function(vantrel_add_program_test)
@@ -67,6 +68,6 @@ function(vantrel_add_program_test)
   get_filename_component(reference ${ARG_REFERENCE} ABSOLUTE)
   add_test(NAME ${ARG_NAME}
     COMMAND ${VANTREL_PROGRAM_TEST_SCRIPT} $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_FRAMES} ${reference}
-            ${ARG_TOLERANCE} ${CMAKE_BINARY_DIR}/program-tests $<TARGET_FILE:Vantrel::vntcompare> ${replay})
+            ${ARG_TOLERANCE} ${CMAKE_BINARY_DIR}/program-tests/${ARG_NAME} $<TARGET_FILE:Vantrel::vntcompare> ${replay})
   set_tests_properties(${ARG_NAME} PROPERTIES LABELS picture)
 endfunction()
