@@ -57,7 +57,6 @@ struct InputState {
   uint8_t downSinceSnapshot[256] = {};
   // Keys held while the focus came back: they type nothing until let go.
   bool heldThroughAbsence[256] = {};
-  bool keyboardWasActive = true;  // the window had the focus at the last update
   uint32_t focusReturnsSeen = 0;  // the platform's focus-return count at the last update
   uint8_t inKeyMemory = 0;  // the character InKey gave last, lower case, until all keys are up
   Int joystickCount = 0;

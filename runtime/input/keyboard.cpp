@@ -26,15 +26,13 @@ void UpdateKeyboard(bool startOfFrame) {
   InputState& s = *inputState;
   platform::DiscardKeyMessages();
   const uint32_t focusReturns = platform::FocusReturns(s.window);
-  if (!platform::WindowActive(s.window)) {
-    s.keyboardWasActive = false;
-    return;
-  }
+  // Away, the snapshot keeps its keys; the focus comes back only through a
+  // focus-return, which the count shows.
+  if (!platform::WindowActive(s.window)) return;
   uint8_t now[256];
   platform::ReadKeyboardState(now);
-  if (!s.keyboardWasActive || focusReturns != s.focusReturnsSeen) {
+  if (focusReturns != s.focusReturnsSeen) {
     // Back from another window: the keys down now, nothing from before.
-    s.keyboardWasActive = true;
     s.focusReturnsSeen = focusReturns;
     for (int k = 0; k < 256; ++k) {
       s.keys[k] = now[k];

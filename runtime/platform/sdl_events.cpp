@@ -395,12 +395,14 @@ void ReadKeyboardState(uint8_t state[256]) {
     for (const char key : ReplayText(InputKind::Keyboard)) state[static_cast<uint8_t>(key)] = 0x80;
     return;
   }
-  std::string down;
-  for (int k = 0; k < 256; ++k) {
-    state[k] = TakeKeyState(scanDown, scanDownSinceRead, k) ? 0x80 : 0;
-    if (state[k] != 0) down.push_back(static_cast<char>(k));
+  for (int k = 0; k < 256; ++k) state[k] = TakeKeyState(scanDown, scanDownSinceRead, k) ? 0x80 : 0;
+  if (Recording()) {
+    std::string down;
+    for (int k = 0; k < 256; ++k) {
+      if (state[k] != 0) down.push_back(static_cast<char>(k));
+    }
+    LogText(InputKind::Keyboard, down);
   }
-  if (Recording()) LogText(InputKind::Keyboard, down);
 }
 
 std::string TypedTextOfKey(int directInputKey) {

@@ -96,33 +96,14 @@ class ScriptedServer {
 class PythonServer {
  public:
   explicit PythonServer(const std::string& directory) : log_(directory + "/../server.log") {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      const int logFile = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(logFile, STDERR_FILENO);
-      close(out[0]);
-      execlp("python3", "python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
-             directory.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
     // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
     std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
+    pid_ = vnt::test::StartAndReadFirstLine(
+        {"python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", directory}, line, log_);
     const size_t at = line.find(" port ");
     if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + 6);
   }
-  ~PythonServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~PythonServer() { vnt::test::StopChild(pid_); }
   int Port() const { return port_; }
   int RequestsFor(const std::string& path) const {
     const std::string log = vnt::test::ReadFile(log_);

@@ -21,30 +21,13 @@ using Clock = std::chrono::steady_clock;
 class TlsServer {
  public:
   TlsServer(const std::string& certs, const std::string& name, const std::string& site, const std::string& mode = "") {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      const std::string cert = certs + "/" + name + ".pem", key = certs + "/" + name + ".key";
-      execlp("python3", "python3", "-u", TLS_SERVER_SCRIPT, cert.c_str(), key.c_str(), site.c_str(), mode.c_str(),
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
     std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
+    pid_ = vnt::test::StartAndReadFirstLine(
+        {"python3", "-u", TLS_SERVER_SCRIPT, certs + "/" + name + ".pem", certs + "/" + name + ".key", site, mode},
+        line);
     if (line.rfind("port ", 0) == 0) port_ = std::atoi(line.c_str() + 5);
   }
-  ~TlsServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~TlsServer() { vnt::test::StopChild(pid_); }
   int Port() const { return port_; }
 
  private:

@@ -19,6 +19,7 @@
 #include "net/net_session.h"
 #include "net/session_protocol.h"
 #include "net/sockets.h"
+#include "support/child_process.h"
 #include "support/loopback.h"
 
 namespace {
@@ -219,29 +220,16 @@ TEST_F(Sessions, HostEndsJoinsRefusedAndTheProgramsOwnSockets) {
 
 // A host process that dies without a word: its clients notice within a second.
 TEST_F(Sessions, AKilledHostEndsItsClients) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    setenv("PORT", std::to_string(port_).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("VANTREL_NO_DIALOGS", "1", 1);
-    execl(SESSION_HOST_PROGRAM, SESSION_HOST_PROGRAM, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
   std::string line;
-  char c;
-  while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-  close(out[0]);
+  const pid_t child = vnt::test::StartAndReadFirstLine(
+      {SESSION_HOST_PROGRAM}, line, "",
+      {{"PORT", std::to_string(port_)}, {"SDL_VIDEODRIVER", "offscreen"}, {"VANTREL_NO_DIALOGS", "1"}});
+  ASSERT_GT(child, 0);
   ASSERT_EQ(line, "hosting 1");
   NetSession client;
   ASSERT_EQ(client.Join("127.0.0.1", port_), 1);
   EXPECT_GT(client.AddPlayer("survivor"), 0);
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  vnt::test::StopChild(child, SIGKILL);
   bool ended = false;
   for (int i = 0; i < 200 && !ended; ++i) {
     ended = !client.Active();

@@ -7,20 +7,9 @@ window_tool=$2
 . "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1024x768
 
-count() { grep -c "^$1\$" "$work/out.txt"; }
 # settle: lets the program run a few frames (it presents at 60 per second).
 settle() { sleep 0.2; }
 send() { timeout 5 xdotool "$@"; settle; }
-# holds CONDITION: waits up to 5 s for a shell condition to become true, as a
-# slow machine may take longer than a few frames to show a result.
-holds() {
-  for _ in $(seq 1 50); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-last() { grep "^$1" "$work/out.txt" | tail -n 1; }
 
 start_program "$program"
 wait_for_window Graphic

@@ -12,16 +12,6 @@ window_tool=$2
 . "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1024x768
 
-count() { grep -c "^$1\$" "$work/out.txt"; }
-holds() {
-  for _ in $(seq 1 50); do
-    eval "$1" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-last() { grep "^$1" "$work/out.txt" | tail -n 1; }
-focus() { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; }
 # A pause of a few milliseconds that differs from one try to the next, so the
 # taps land at different moments of the program's 16.7 ms frame.
 offset() { printf '0.%03d' $(( ($1 * 1700) / 1000 + 5 )); }

@@ -12,7 +12,6 @@ program=$2
 compare=$3
 . "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1024x768
-focus() { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; }
 replay() {  # replay PROGRAM RECORDING [VAR=VALUE...]: headless, output in $work/replay.*
   local what=$1 recording=$2
   shift 2
@@ -56,8 +55,7 @@ wait_for_output ready
 focus
 sleep 0.3
 timeout 5 xdotool key x
-holds_for() { for _ in $(seq 1 50); do grep -q "^$1" "$work/out.txt" && return 0; sleep 0.1; done; return 1; }
-holds_for "key done" || fail "WaitForKey did not return: $(cat "$work/out.txt")"
+holds "grep -q '^key done' \"\$work/out.txt\"" || fail "WaitForKey did not return: $(cat "$work/out.txt")"
 timeout 10 xdotool type --delay 250 "abc"
 timeout 5 xdotool key Return
 wait_for_exit "the line and ten frames"

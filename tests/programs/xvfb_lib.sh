@@ -118,3 +118,19 @@ expect_log_ends_with_shutdown() {
   tail -n 2 "$work/ErrorLog.txt" | tr -d '\r' | paste -sd'|' | grep -qx 'Shut down VNT|vnt is shut down' ||
     fail "log does not end with the shutdown lines: $(cat "$work/ErrorLog.txt")"
 }
+
+# Reading what the program printed ($work/out.txt): count LINE, how many lines
+# are exactly LINE; last PREFIX, the last line starting with PREFIX.
+count() { grep -c "^$1\$" "$work/out.txt"; }
+last() { grep "^$1" "$work/out.txt" | tail -n 1; }
+# holds CONDITION: waits up to 5 s for a shell condition to become true, as a
+# slow machine may take longer than a few frames to show a result.
+holds() {
+  for _ in $(seq 1 50); do
+    eval "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# focus: gives the program's window ($window) the keyboard focus.
+focus() { timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null; }

@@ -107,6 +107,44 @@ ChildResult RunProgram(const std::string& path, const std::vector<std::string>& 
   return result;
 }
 
+pid_t StartAndReadFirstLine(const std::vector<std::string>& command, std::string& firstLine,
+                            const std::string& errorLog, const std::map<std::string, std::string>& environment) {
+  firstLine.clear();
+  int out[2];
+  if (command.empty() || pipe(out) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    if (!errorLog.empty()) {
+      const int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (log >= 0) dup2(log, STDERR_FILENO);
+    }
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  if (pid < 0) {
+    close(out[0]);
+    return -1;
+  }
+  char c;
+  while (read(out[0], &c, 1) == 1 && c != '\n') firstLine += c;
+  close(out[0]);
+  return pid;
+}
+
+void StopChild(pid_t pid, int signal) {
+  if (pid <= 0) return;
+  kill(pid, signal);
+  waitpid(pid, nullptr, 0);
+}
+
 std::string MakeTempDirectory(const std::string& prefix) {
   const char* base = getenv("TMPDIR");
   std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/" + prefix + "XXXXXX";

@@ -2,8 +2,10 @@
 // directory, and collects what it printed and how it ended.
 #pragma once
 
-#include <functional>
+#include <sys/types.h>
 
+#include <csignal>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +25,18 @@ struct ChildResult {
 ChildResult RunProgram(const std::string& path, const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment, const std::string& workingDirectory,
                        int timeoutSeconds = 60, const std::string& input = "");
+
+// Starts `command` (a program, found through PATH, and its arguments) in the
+// background with its standard output on a pipe, its standard error in
+// `errorLog` when one is given, and `environment` set on top of the test's
+// own; reads the first line it prints (without the line feed) into
+// `firstLine`. Returns the child's pid, or -1 when it cannot be started.
+// Servers use the line to say where they listen.
+pid_t StartAndReadFirstLine(const std::vector<std::string>& command, std::string& firstLine,
+                            const std::string& errorLog = "",
+                            const std::map<std::string, std::string>& environment = {});
+// Sends the signal to such a child and waits for it to end.
+void StopChild(pid_t pid, int signal = SIGTERM);
 
 // A fresh empty directory under the test's temporary directory.
 std::string MakeTempDirectory(const std::string& prefix);
