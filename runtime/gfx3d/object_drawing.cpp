@@ -14,6 +14,7 @@
 #include "gfx3d/mesh_shading.h"
 #include "gfx3d/object_commands.h"
 #include "gfx3d/scene3d.h"
+#include "gfx3d/shared_vertices.h"
 
 namespace vnt {
 
@@ -215,17 +216,19 @@ void RebuildWorking(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, 
 }
 
 // A plain draw blended between two frames or with shifted texture
-// coordinates: the eight floats of each drawn vertex, computed as
-// RebuildWorking computes them, into `out`. Returns the vertex count.
-size_t WriteCompactVertices(const Zezazaza3D& scene, const MeshObjectX& mesh, const Frame& primary,
-                            const Frame& secondary, float w, std::vector<float>& out) {
-  size_t count = std::min(mesh.working.size(), secondary.triangles.size());
-  if (w != 0.0f) count = std::min(count, primary.triangles.size());
+// coordinates: the eight floats of each drawn vertex (of two triangle lists
+// or two shared lists), computed as RebuildWorking computes them, into `out`.
+// Returns the vertex count.
+// At most `limit` vertices are written.
+size_t WriteCompactVertices(const Zezazaza3D& scene, const std::vector<Vertex>& primary,
+                            const std::vector<Vertex>& secondary, size_t limit, float w, std::vector<float>& out) {
+  size_t count = std::min(limit, secondary.size());
+  if (w != 0.0f) count = std::min(count, primary.size());
   out.resize(count * kCompactFloats);
   const float du = scene.textureOffset[0], dv = scene.textureOffset[1];
   const float q = 1.0f - w;
   float* o = out.data();
-  const Vertex* sv = secondary.triangles.data();
+  const Vertex* sv = secondary.data();
   if (w == 0.0f) {
     for (size_t i = 0; i < count; ++i, o += kCompactFloats) {
       const Vertex& s = sv[i];
@@ -233,7 +236,7 @@ size_t WriteCompactVertices(const Zezazaza3D& scene, const MeshObjectX& mesh, co
     }
     return count;
   }
-  const Vertex* pv = primary.triangles.data();
+  const Vertex* pv = primary.data();
   for (size_t i = 0; i < count; ++i, o += kCompactFloats) {
     const Vertex& p = pv[i];
     const Vertex& s = sv[i];
@@ -317,8 +320,26 @@ void SetUpTextures(const MeshObjectX& mesh, const TextureNames& textures, int mo
   }
 }
 
+// The corner index of an indexed draw: bound (buffer objects) or the list
+// itself, as the element pointer glDrawElements reads.
+const void* CornerIndex(MeshObjectX& mesh) {
+  if (!BufferObjects()) return mesh.cornerIndex.data();
+  if (mesh.vertexBuffers[2] == 0) {
+    glExt.glGenBuffersARB(1, &mesh.vertexBuffers[2]);
+    glExt.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mesh.vertexBuffers[2]);
+    glExt.glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB,
+                          static_cast<GLsizeiptrARB>(mesh.cornerIndex.size() * sizeof(uint32_t)),
+                          mesh.cornerIndex.data(), GL_STATIC_DRAW_ARB);
+  } else {
+    glExt.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mesh.vertexBuffers[2]);
+  }
+  return nullptr;
+}
+
+// Draws `count` vertices from `base`, or, for an indexed mesh, its triangle
+// corners through the corner index.
 void DrawArrays(const Zezazaza3D& scene, const uint8_t* base, size_t count,
-                const VertexLayout& layout = kRecordLayout) {
+                const VertexLayout& layout = kRecordLayout, MeshObjectX* indexed = nullptr) {
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, layout.stride, base);
   const bool normals = scene.lightMask != 0 || scene.sphereMapping;
@@ -333,7 +354,13 @@ void DrawArrays(const Zezazaza3D& scene, const uint8_t* base, size_t count,
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
   }
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  if (indexed != nullptr) {
+    const void* corners = CornerIndex(*indexed);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexed->cornerIndex.size()), GL_UNSIGNED_INT, corners);
+    if (BufferObjects()) glExt.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  }
   glDisableClientState(GL_NORMAL_ARRAY);
 }
 
@@ -434,7 +461,12 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
   Frame& secondary = mesh.frames[mix.secondary];
   const bool direct =
       mode == kPlain && w == 0.0f && scene.textureOffset[0] == 0.0f && scene.textureOffset[1] == 0.0f;
-  const std::vector<Vertex>* vertices = &secondary.triangles;
+  // Plain draws go indexed: each distinct vertex is blended, streamed and
+  // shaded once.
+  if (mode == kPlain) ShareVertices(mesh);
+  const bool indexed =
+      mode == kPlain && !mesh.cornerIndex.empty() && mesh.working.size() == mesh.cornerIndex.size();
+  const std::vector<Vertex>* vertices = indexed ? &secondary.shared : &secondary.triangles;
   const VertexLayout* layout = &kRecordLayout;
   const uint8_t* base = nullptr;
   size_t count = 0;
@@ -455,7 +487,10 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
     if (mode == kPlain && !mesh.vertexColours) {
       // Only what the arrays read goes to the stream.
       static std::vector<float> compact;
-      count = WriteCompactVertices(scene, mesh, primary, secondary, w, compact);
+      count = indexed ? WriteCompactVertices(scene, primary.shared, secondary.shared, secondary.shared.size(), w, compact)
+                      : WriteCompactVertices(scene, primary.triangles, secondary.triangles,
+                                             std::min(mesh.working.size(), secondary.triangles.size()), w,
+                                             compact);
       if (count != 0) base = UploadCompact(mesh, compact);
       layout = &kCompactLayout;
     } else {
@@ -476,7 +511,7 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   ApplySlotMatrix(scene);
-  DrawArrays(scene, base, count, *layout);
+  DrawArrays(scene, base, count, *layout, indexed ? &mesh : nullptr);
   ResetUnits();
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);

@@ -115,11 +115,12 @@ void LoadWorld(const DynString& name, const std::vector<uint8_t>& bytes, ObjectE
 // Deletes what the drawer made on the GPU for a mesh.
 void ReleaseMeshResources(MeshObjectX& mesh) {
   if (engine == nullptr || engine->glReady == 0) return;
-  if ((mesh.vertexBuffers[0] != 0 || mesh.vertexBuffers[1] != 0) && glExt.glDeleteBuffersARB != nullptr) {
-    glExt.glDeleteBuffersARB(2, mesh.vertexBuffers);
+  if ((mesh.vertexBuffers[0] != 0 || mesh.vertexBuffers[1] != 0 || mesh.vertexBuffers[2] != 0) &&
+      glExt.glDeleteBuffersARB != nullptr) {
+    glExt.glDeleteBuffersARB(3, mesh.vertexBuffers);
   }
   if (mesh.rampTexture != 0) glDeleteTextures(1, &mesh.rampTexture);
-  mesh.vertexBuffers[0] = mesh.vertexBuffers[1] = 0;
+  mesh.vertexBuffers[0] = mesh.vertexBuffers[1] = mesh.vertexBuffers[2] = 0;
   mesh.rampTexture = 0;
 }
 

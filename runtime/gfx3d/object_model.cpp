@@ -76,7 +76,12 @@ void TriangulateFrame(Frame& frame) {
 }  // namespace
 
 void MeshObjectX::Triangulate() {
-  for (Frame& frame : frames) TriangulateFrame(frame);
+  for (Frame& frame : frames) {
+    TriangulateFrame(frame);
+    frame.shared.clear();
+  }
+  cornerIndex.clear();  // the indexed form is made again when next drawn
+  sharingDone = false;
   working = frames.empty() ? std::vector<Vertex>() : frames[0].triangles;
   vertexColours = false;
   for (uint32_t c : colours) {
@@ -85,7 +90,9 @@ void MeshObjectX::Triangulate() {
 }
 
 void MeshObjectX::Clear() {
-  vertexBuffers[0] = vertexBuffers[1] = 0;
+  vertexBuffers[0] = vertexBuffers[1] = vertexBuffers[2] = 0;
+  cornerIndex.clear();
+  sharingDone = false;
   rampTexture = 0;
   rampRowStep = 0.0f;
   frames.clear();

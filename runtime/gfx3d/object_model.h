@@ -39,6 +39,9 @@ static_assert(sizeof(Vertex) == 92, "GL reads vertices with a stride of 92 bytes
 struct Frame {
   std::vector<Vertex> build;      // file order, marker vertices included
   std::vector<Vertex> triangles;  // three per triangle, made by Triangulate
+  // The distinct vertices of the triangle list, for indexed draws (made by
+  // ShareVertices; the mesh's cornerIndex points into it).
+  std::vector<Vertex> shared;
   float radius = 0.0f;            // bounding sphere
   float centre[3] = {0.0f, 0.0f, 0.0f};
   // The triangles' positions alone (nine floats a triangle), made by the
@@ -78,7 +81,12 @@ class MeshObjectX : public MeshObject {
   bool tangentsDone = false;
   bool vertexColours = false;  // some colour other than white and the markers
   // Rendering state kept by the object drawer.
-  uint32_t vertexBuffers[2] = {0, 0};
+  // Triangle corner i is vertex cornerIndex[i] of each frame's shared list;
+  // empty when the mesh is drawn from whole triangle lists.
+  std::vector<uint32_t> cornerIndex;
+  bool sharingDone = false;  // cornerIndex and the shared lists are current
+  // Buffer objects: frame 0's vertices, the streamed vertices, the corner index.
+  uint32_t vertexBuffers[3] = {0, 0, 0};
   uint32_t rampTexture = 0;
   float rampRowStep = 0.0f;
   std::vector<ShadowEdge> shadowEdges;
