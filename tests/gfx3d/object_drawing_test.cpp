@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -281,6 +282,121 @@ TEST_F(ObjectDrawing, TexturesColoursAndOffsets) {
   BuildSquare(9, 1, 0xFF0000);  // blue
   DrawObject(9, 0);
   EXPECT_EQ(Pixel(320, 240), blue);
+}
+
+// A sphere of radius 1.5 (12 stacks, 16 slices), u and v from its angles,
+// as a triangle list; with `coloured`, a colour per stack. Frame 1 is the
+// same sphere a tenth larger and turned about y.
+void BuildSphere(Int n, bool coloured) {
+  constexpr int kStacks = 12, kSlices = 16;
+  StartObject(n);
+  for (int stack = 0; stack < kStacks; ++stack)
+    for (int slice = 0; slice < kSlices; ++slice) {
+      double p[4][5];
+      const int corners[4][2] = {{stack, slice}, {stack + 1, slice}, {stack + 1, slice + 1}, {stack, slice + 1}};
+      for (int c = 0; c < 4; ++c) {
+        const double theta = M_PI * corners[c][0] / kStacks, phi = 2 * M_PI * corners[c][1] / kSlices;
+        p[c][0] = 1.5 * std::sin(theta) * std::cos(phi);
+        p[c][1] = 1.5 * std::cos(theta);
+        p[c][2] = 1.5 * std::sin(theta) * std::sin(phi);
+        p[c][3] = static_cast<double>(corners[c][1]) / kSlices;
+        p[c][4] = static_cast<double>(corners[c][0]) / kStacks;
+      }
+      const Int colour = coloured ? 0x2040FF + stack * 0x101000 : 0xFFFFFF;
+      for (int i : {0, 2, 1, 0, 3, 2}) AddVertex(p[i][0], p[i][1], p[i][2], p[i][3], p[i][4], colour);
+    }
+  FinishObject();
+  vnt::MeshObjectX& mesh = scene3d->objects[static_cast<size_t>(n)].meshes[0];
+  vnt::Frame second = mesh.frames[0];
+  const float c = std::cos(0.3f), s = std::sin(0.3f);
+  for (vnt::Vertex& v : second.build) {
+    const float x = v.x, z = v.z;
+    v.x = 1.1f * (c * x - s * z);
+    v.y = 1.1f * v.y;
+    v.z = 1.1f * (s * x + c * z);
+  }
+  mesh.frames.push_back(second);
+  mesh.Triangulate();
+}
+
+// The whole back buffer, RGBA.
+std::vector<uint8_t> Screen() {
+  std::vector<uint8_t> pixels(640 * 480 * 4);
+  glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+TEST_F(ObjectDrawing, IndexedDrawsMatchWholeTriangleLists) {
+  vnt::test::TestImage checks = vnt::test::SolidImage(16, 16, 0, 0, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool odd = ((x / 4) + (y / 4)) % 2 == 1;
+      checks.Set(x, y, odd ? 250 : 40, static_cast<uint8_t>(16 * x), odd ? 60 : 220);
+    }
+  LoadSprite(File("checks.png", vnt::test::PngBytes(checks, 3)).c_str(), 12);
+  struct Case {
+    const char* name;
+    bool coloured;
+    Int a, b;
+    Num t;
+    double offset;
+    bool sphereMap;
+  };
+  const Case cases[] = {
+      {"frame 0", false, 0, 0, 0, 0, false},
+      {"frame 1", false, 1, 1, 0, 0, false},
+      {"blended a third of the way", false, 0, 1, 0.33, 0, false},
+      {"texture offset", false, 0, 0, 0, 0.3, false},
+      {"blended with an offset", false, 1, 0, 0.6, 0.25, false},
+      {"sphere mapping", false, 0, 0, 0, 0, true},
+      {"vertex colours", true, 0, 0, 0, 0, false},
+  };
+  const vnt::GLExtensions saved = vnt::glExt;
+  for (bool buffers : {true, false}) {
+    if (!buffers) vnt::glExt.glGenBuffersARB = nullptr;
+    for (const Case& c : cases) {
+      // Object 30 draws indexed; object 31, the same sphere, is marked as a
+      // mesh without an index and draws its whole triangle lists.
+      BuildSphere(30, c.coloured);
+      BuildSphere(31, c.coloured);
+      vnt::scene3d->objects[31].meshes[0].sharingDone = true;
+      std::vector<uint8_t> seen[2];
+      for (int k = 0; k < 2; ++k) {
+        vnt::Setup2DProjection(*vnt::engine, 0, 0, 0, 0);
+        vnt::ClearToColor(*vnt::engine, 0x102030);
+        Camera();
+        SetLight(0, 0xFFFFFF, 0, 0, 0, 0.3, -0.5, -1, 180);
+        SetObjectTextures(c.coloured ? -1 : 12, -1);
+        SetTextureOffset(c.offset, c.offset / 2);
+        SetSphereMapping(c.sphereMap ? 1 : 0);
+        for (int copy = 0; copy < 3; ++copy) {  // the second and third draw reuse what the first made
+          SetTranslation(-2.5 + 2.5 * copy, 0, 0);
+          AddRotation(20.0 * copy, 1, 0, 0);
+          DrawObjectAnimated(30 + k, c.a, c.b, c.t, 1);
+        }
+        SetLight(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        seen[k] = Screen();
+      }
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+      const auto& mesh = vnt::scene3d->objects[30].meshes[0];
+      EXPECT_FALSE(mesh.cornerIndex.empty()) << c.name << ": drawn indexed";
+      EXPECT_LT(mesh.frames[0].shared.size(), mesh.frames[0].triangles.size() / 2) << c.name;
+      EXPECT_TRUE(vnt::scene3d->objects[31].meshes[0].cornerIndex.empty());
+      size_t differing = 0, drawn = 0;
+      for (size_t i = 0; i < seen[0].size(); i += 4) {
+        differing += std::memcmp(&seen[0][i], &seen[1][i], 4) != 0;
+        drawn += seen[0][i] != 0x10 || seen[0][i + 1] != 0x20 || seen[0][i + 2] != 0x30;
+      }
+      EXPECT_GT(drawn, 20000u) << c.name << (buffers ? "" : ", client arrays");
+      EXPECT_EQ(differing, 0u) << c.name << (buffers ? "" : ", client arrays");
+    }
+  }
+  vnt::glExt = saved;
+  ResetObjectTextures();
+  SetTextureOffset(0, 0);
+  SetSphereMapping(0);
+  vnt::ClearObject(30);
+  vnt::ClearObject(31);
 }
 
 // ---------------------------------------------------------------- lighting
