@@ -72,6 +72,11 @@ void ShareVertices(MeshObjectX& mesh) {
     }
     mesh.cornerIndex[i] = found;
   }
+  if (3 * firstCorner.size() > 2 * corners) {
+    // Few corners shared: the index would save little and cost memory.
+    mesh.cornerIndex.clear();
+    return;
+  }
   for (Frame& frame : mesh.frames) {
     frame.shared.reserve(firstCorner.size());
     for (uint32_t corner : firstCorner) frame.shared.push_back(frame.triangles[corner]);

@@ -9,8 +9,9 @@ namespace vnt {
 
 // Makes `mesh.cornerIndex` and every frame's `shared` list from the triangle
 // lists, unless they are current. Meshes whose frames have triangle lists of
-// different lengths get none (cornerIndex stays empty): they are drawn as
-// whole triangle lists. Triangulate drops the indexed form.
+// different lengths, and meshes with more than two thirds of their corners
+// distinct, get none (cornerIndex stays empty): they are drawn as whole
+// triangle lists. Triangulate drops the indexed form.
 void ShareVertices(MeshObjectX& mesh);
 
 }  // namespace vnt

@@ -2,7 +2,8 @@
 // index, a vertex equal byte for byte to its own in every frame, and no two
 // shared vertices are the same in every frame (checked against a set of the
 // corners' bytes), on meshes with repeated corners, corners equal in one frame
-// only, NaN and signed zeros, and frames of different lengths.
+// only, NaN and signed zeros; no index for frames of different lengths or
+// for meshes with few corners shared.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +89,7 @@ TEST(SharedVertices, EveryCornerReadsItsOwnVertexAndNoTwoSharedAreTheSame) {
   std::vector<Vertex> odd = {At(0, 0, 0), At(1, 0, 0), At(0, 1, 0), At(nan, 0, 0), At(nan, 0, 0), At(0, 0, 0),
                              At(-0.0f, 0, 0), At(0, -0.0f, 0), At(0, 0, 0)};
   odd[5].colourIndex = 1;  // equal position, another field differs
+  for (int copy = 0; copy < 2; ++copy) odd.insert(odd.end(), odd.begin(), odd.begin() + 9);
 
   struct Case {
     const char* name;
@@ -112,6 +114,21 @@ TEST(SharedVertices, EveryCornerReadsItsOwnVertexAndNoTwoSharedAreTheSame) {
   MeshObjectX parted2 = MeshOf({grid, parted});
   vnt::ShareVertices(parted2);
   EXPECT_GT(parted2.frames[0].shared.size(), 13u * 10u) << "corners equal in one frame only stay apart";
+}
+
+TEST(SharedVertices, MeshesWithFewCornersSharedKeepWholeLists) {
+  // Separate triangles: nothing shared. Two triangles of three sharing an edge: 7 of 9 distinct.
+  std::vector<Vertex> apart, edge;
+  for (int t = 0; t < 4; ++t)
+    for (int k = 0; k < 3; ++k) apart.push_back(At(static_cast<float>(t), static_cast<float>(k), 0));
+  edge = {At(0, 0, 0), At(1, 0, 0), At(0, 1, 0), At(1, 0, 0), At(0, 1, 0), At(1, 1, 0), At(5, 5, 0), At(6, 5, 0),
+          At(5, 6, 0)};
+  for (const auto& triangles : {apart, edge}) {
+    MeshObjectX mesh = MeshOf({triangles});
+    vnt::ShareVertices(mesh);
+    EXPECT_TRUE(mesh.cornerIndex.empty());
+    EXPECT_TRUE(mesh.frames[0].shared.empty());
+  }
 }
 
 TEST(SharedVertices, FramesOfDifferentLengthsAndEmptyMeshesGetNoIndex) {
