@@ -1,6 +1,7 @@
 #include "gfx2d/draw_batch.h"
 
 #include "base/gl.h"
+#include "gfx2d/left_gl_state.h"
 #include "gfx2d/texture_binder.h"
 
 namespace vnt {
@@ -93,6 +94,7 @@ void DrawBatch::StateSetDirectly(BlendMode mode, bool alphaTest) {
 }
 
 void DrawBatch::Apply(const RunState& run) {
+  SettleLeftGlState();  // the 3D object drawer's arrays and buffers, if it left them set
   if (!glKnown_) {
     // Other code may have changed anything since the last flush.
     ForgetTextureState();

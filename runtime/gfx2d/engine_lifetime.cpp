@@ -3,6 +3,7 @@
 
 #include "base/timer.h"
 #include "gfx2d/gl_window.h"
+#include "gfx2d/left_gl_state.h"
 #include "gfx2d/render_targets.h"
 #include "gfx2d/sprite_table.h"
 #include "input/input_state.h"
@@ -45,7 +46,10 @@ OpenGLZezazaza::~OpenGLZezazaza() {
   spriteTable = nullptr;
 }
 
-void FlushDrawing(OpenGLZezazaza& engine) { engine.batch.Flush(engine.currentAlpha); }
+void FlushDrawing(OpenGLZezazaza& engine) {
+  SettleLeftGlState();
+  engine.batch.Flush(engine.currentAlpha);
+}
 
 void FlushDrawing() {
   if (engine != nullptr) FlushDrawing(*engine);

@@ -11,6 +11,7 @@
 #include "base/gl.h"
 #include "base/gl_extensions.h"
 #include "base/timer.h"
+#include "gfx2d/left_gl_state.h"
 #include "gfx2d/render_targets.h"
 #include "gfx2d/sprite_table.h"
 #include "text/text_encoding.h"
@@ -135,6 +136,7 @@ bool CreateGLWindow(OpenGLZezazaza& engine, Int width, Int height, Int colorBits
   LoadGLExtensions(CurrentExtensionString(), platform::GetGLProcAddress);
 
   platform::ShowWindow(engine.window, false);
+  ForgetLeftGlState();  // a context made afresh has GL's initial state
   Setup2DProjection(engine, 0, 0, 0, 0);
   engine.glReady = 1;
   return true;
@@ -149,6 +151,7 @@ Int ChooseMultisampleFormat(Int samples) {
 }
 
 void DestroyGLWindow(OpenGLZezazaza& engine) {
+  if (engine.glReady != 0) SettleLeftGlState();
   for (int slot = 0; slot < kSpriteSlotCount; ++slot) DeleteSpriteSlot(engine, slot);
   for (BackgroundImage& set : engine.backgrounds) set.Clear(engine.glReady != 0);
   if (engine.window != nullptr) {

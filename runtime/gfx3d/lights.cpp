@@ -194,10 +194,12 @@ void SetNormalMode(Num mode) {
 }
 
 void SetObjectTextures(Num first, Num second) {
-  Zezazaza3D* scene = ReadyScene();
+  // Objects drawn before keep their arrays set: this binds textures only.
+  Zezazaza3D* scene = ReadySceneForObjects();
   if (scene == nullptr) return;
   scene->objectTextures[0] = NumToInt(first);
   scene->objectTextures[1] = NumToInt(second);
+  ForgetTextureState();  // the object drawer binds textures without the binder
   BindSprites(*engine, scene->objectTextures[0], scene->objectTextures[1], scene->mipmapVariant != 0);
   SetTextureUnitUniforms(*scene);
 }

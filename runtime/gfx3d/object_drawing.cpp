@@ -9,9 +9,11 @@
 #include "base/gl.h"
 #include "base/gl_extensions.h"
 #include "gfx2d/engine.h"
+#include "gfx2d/left_gl_state.h"
 #include "gfx2d/sprite_table.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/mesh_shading.h"
+#include "gfx3d/object_gl_state.h"
 #include "gfx3d/object_commands.h"
 #include "gfx3d/scene3d.h"
 #include "gfx3d/shared_vertices.h"
@@ -57,11 +59,16 @@ bool BufferObjects() {
 void SelectUnit(int unit) {
   if (!Multitexture()) return;
   glExt.glActiveTextureARB(static_cast<GLenum>(GL_TEXTURE0_ARB + unit));
-  glExt.glClientActiveTextureARB(static_cast<GLenum>(GL_TEXTURE0_ARB + unit));
 }
 
-// Binds `name` on a unit (0: texturing off there).
-void BindUnit(int unit, uint32_t name) {
+// How a unit combines its texture: modulating the colour, or (bump mapping)
+// the dot product of the colour and the texel.
+enum class UnitMix { Modulate, Dot3 };
+
+// Sets a unit in full: `name` bound (0: texturing off there), its mix, and
+// sphere-map coordinate generation on or off. GL ignores what changes
+// nothing, so this is cheap when the previous object set the same.
+void SetUnit(int unit, uint32_t name, UnitMix mix = UnitMix::Modulate, bool sphereMap = false) {
   if (unit > 0 && !Multitexture()) return;
   SelectUnit(unit);
   if (name != 0) {
@@ -70,24 +77,31 @@ void BindUnit(int unit, uint32_t name) {
   } else {
     glDisable(GL_TEXTURE_2D);
   }
-}
-
-void TexCoords(int unit, const uint8_t* base, size_t offset, GLsizei stride = kStride) {
-  if (unit > 0 && !Multitexture()) return;
-  SelectUnit(unit);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glTexCoordPointer(2, GL_FLOAT, stride, base + offset);
-}
-
-void ResetUnits() {
-  for (int unit = Multitexture() ? 1 : 0; unit >= 0; --unit) {
-    SelectUnit(unit);
+  if (mix == UnitMix::Dot3) {
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_DOT3_RGB_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_PRIMARY_COLOR_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+  } else {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  }
+  if (sphereMap) {
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+  } else {
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
   }
-  SelectUnit(0);
+}
+
+// The texture coordinates of a unit read from the vertices, or none.
+void TexCoords(int unit, bool on, const uint8_t* base = nullptr, size_t offset = 0, GLsizei stride = kStride) {
+  SetObjectArray(unit == 0 ? ObjectArray::TexCoord0 : ObjectArray::TexCoord1, on, 2, stride,
+                 on ? base + offset : nullptr);
 }
 
 uint32_t SpriteTexture(Int sprite, bool mipmapped) {
@@ -145,26 +159,25 @@ FrameMix ChooseFrames(size_t frameCount, Int a, Int b, Num t, bool interpolate) 
 // Uploads (or binds) the vertices to draw and returns the base the array
 // pointers are offsets from: null with buffer objects, else the list itself.
 const uint8_t* UploadVertices(MeshObjectX& mesh, const std::vector<Vertex>& vertices, bool staticFrame) {
-  if (!BufferObjects()) return reinterpret_cast<const uint8_t*>(vertices.data());
+  if (!BufferObjects()) {
+    BindObjectArrayBuffer(0);
+    return reinterpret_cast<const uint8_t*>(vertices.data());
+  }
   const auto bytes = static_cast<GLsizeiptrARB>(vertices.size() * sizeof(Vertex));
   if (staticFrame) {
     if (mesh.vertexBuffers[0] == 0) {
       glExt.glGenBuffersARB(1, &mesh.vertexBuffers[0]);
-      glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.vertexBuffers[0]);
+      BindObjectArrayBuffer(mesh.vertexBuffers[0]);
       glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB, bytes, vertices.data(), GL_STATIC_DRAW_ARB);
     } else {
-      glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.vertexBuffers[0]);
+      BindObjectArrayBuffer(mesh.vertexBuffers[0]);
     }
   } else {
     if (mesh.vertexBuffers[1] == 0) glExt.glGenBuffersARB(1, &mesh.vertexBuffers[1]);
-    glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.vertexBuffers[1]);
+    BindObjectArrayBuffer(mesh.vertexBuffers[1]);
     glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB, bytes, vertices.data(), GL_STREAM_DRAW_ARB);
   }
   return nullptr;
-}
-
-void UnbindBuffer() {
-  if (BufferObjects()) glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
 }
 
 // The drawn vertices of a blended or shaded draw, in the working list.
@@ -254,9 +267,12 @@ size_t WriteCompactVertices(const Zezazaza3D& scene, const std::vector<Vertex>& 
 
 // Streams compact vertices: the base the array pointers are offsets from.
 const uint8_t* UploadCompact(MeshObjectX& mesh, const std::vector<float>& floats) {
-  if (!BufferObjects()) return reinterpret_cast<const uint8_t*>(floats.data());
+  if (!BufferObjects()) {
+    BindObjectArrayBuffer(0);
+    return reinterpret_cast<const uint8_t*>(floats.data());
+  }
   if (mesh.vertexBuffers[1] == 0) glExt.glGenBuffersARB(1, &mesh.vertexBuffers[1]);
-  glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, mesh.vertexBuffers[1]);
+  BindObjectArrayBuffer(mesh.vertexBuffers[1]);
   glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(floats.size() * sizeof(float)), floats.data(),
                         GL_STREAM_DRAW_ARB);
   return nullptr;
@@ -268,8 +284,8 @@ void DrawShadowOfMesh(Zezazaza3D& scene, MeshObjectX& mesh, const std::vector<Ve
   glPushMatrix();
   ApplySlotMatrix(scene);
   ComputeSilhouette(mesh, vertices, light);
-  BindUnit(1, 0);
-  BindUnit(0, 0);
+  SetUnit(1, 0);
+  SetUnit(0, 0);
   ShadowVolumeInput input;
   input.positions = vertices.data();
   input.stride = sizeof(Vertex);
@@ -282,56 +298,49 @@ void DrawShadowOfMesh(Zezazaza3D& scene, MeshObjectX& mesh, const std::vector<Ve
   glPopMatrix();
 }
 
-// Binds the textures of a draw in the given mode and points the texture
+// Sets the texture units of a draw in the given mode and points the texture
 // coordinate and colour arrays at the vertices.
-void SetUpTextures(const MeshObjectX& mesh, const TextureNames& textures, int mode, const uint8_t* base,
-                   const VertexLayout& layout = kRecordLayout) {
+void SetUpTextures(const Zezazaza3D& scene, const MeshObjectX& mesh, const TextureNames& textures, int mode,
+                   const uint8_t* base, const VertexLayout& layout = kRecordLayout) {
   if (mode == kBumps) {
-    BindUnit(1, textures.second);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    if (textures.second != 0) TexCoords(1, base, kTexCoordOffset);
-    BindUnit(0, textures.first);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_DOT3_RGB_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_PRIMARY_COLOR_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
-    TexCoords(0, base, kTexCoordOffset);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(3, GL_FLOAT, kStride, base + kLightVectorOffset);
+    SetUnit(1, textures.second);
+    TexCoords(1, textures.second != 0, base, kTexCoordOffset);
+    SetUnit(0, textures.first, UnitMix::Dot3, scene.sphereMapping);
+    TexCoords(0, true, base, kTexCoordOffset);
+    SetObjectArray(ObjectArray::Colour, true, 3, kStride, base + kLightVectorOffset);
     return;
   }
   if (mode == kCel) {
-    BindUnit(1, mesh.rampTexture);
-    TexCoords(1, base, kCelCoordOffset);
-    BindUnit(0, textures.first);
-    if (textures.first != 0) TexCoords(0, base, kTexCoordOffset);
+    SetUnit(1, mesh.rampTexture);
+    TexCoords(1, true, base, kCelCoordOffset);
+    SetUnit(0, textures.first, UnitMix::Modulate, scene.sphereMapping);
+    TexCoords(0, textures.first != 0, base, kTexCoordOffset);
+    SetObjectArray(ObjectArray::Colour, false, 0, 0, nullptr);
     return;
   }
   const bool second = textures.first != 0 && textures.second != 0 && Multitexture();
-  BindUnit(1, second ? textures.second : 0);
-  if (second) TexCoords(1, base, layout.texCoord, layout.stride);
-  BindUnit(0, textures.first);
-  if (textures.first != 0) TexCoords(0, base, layout.texCoord, layout.stride);
-  if (mesh.vertexColours) {
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_FLOAT, kStride, base + kColourOffset);
-  }
+  SetUnit(1, second ? textures.second : 0);
+  TexCoords(1, second, base, layout.texCoord, layout.stride);
+  SetUnit(0, textures.first, UnitMix::Modulate, scene.sphereMapping);
+  TexCoords(0, textures.first != 0, base, layout.texCoord, layout.stride);
+  SetObjectArray(ObjectArray::Colour, mesh.vertexColours, 4, kStride, base + kColourOffset);
 }
 
 // The corner index of an indexed draw: bound (buffer objects) or the list
 // itself, as the element pointer glDrawElements reads.
 const void* CornerIndex(MeshObjectX& mesh) {
-  if (!BufferObjects()) return mesh.cornerIndex.data();
+  if (!BufferObjects()) {
+    BindObjectElementBuffer(0);
+    return mesh.cornerIndex.data();
+  }
   if (mesh.vertexBuffers[2] == 0) {
     glExt.glGenBuffersARB(1, &mesh.vertexBuffers[2]);
-    glExt.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mesh.vertexBuffers[2]);
+    BindObjectElementBuffer(mesh.vertexBuffers[2]);
     glExt.glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB,
                           static_cast<GLsizeiptrARB>(mesh.cornerIndex.size() * sizeof(uint32_t)),
                           mesh.cornerIndex.data(), GL_STATIC_DRAW_ARB);
   } else {
-    glExt.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mesh.vertexBuffers[2]);
+    BindObjectElementBuffer(mesh.vertexBuffers[2]);
   }
   return nullptr;
 }
@@ -340,34 +349,20 @@ const void* CornerIndex(MeshObjectX& mesh) {
 // corners through the corner index.
 void DrawArrays(const Zezazaza3D& scene, const uint8_t* base, size_t count,
                 const VertexLayout& layout = kRecordLayout, MeshObjectX* indexed = nullptr) {
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, layout.stride, base);
+  SetObjectArray(ObjectArray::Vertex, true, 3, layout.stride, base);
   const bool normals = scene.lightMask != 0 || scene.sphereMapping;
-  if (normals) {
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_FLOAT, layout.stride, base + layout.normal);
-  }
-  if (scene.sphereMapping) {
-    SelectUnit(0);
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-  }
+  SetObjectArray(ObjectArray::Normal, normals, 3, layout.stride, base + layout.normal);
   if (indexed != nullptr) {
     const void* corners = CornerIndex(*indexed);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexed->cornerIndex.size()), GL_UNSIGNED_INT, corners);
-    if (BufferObjects()) glExt.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
   } else {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   }
-  glDisableClientState(GL_NORMAL_ARRAY);
 }
 
 // The black outline of a cel-shaded mesh: its back faces pushed out along
 // the normals, drawn behind the front faces.
-void DrawOutline(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, const Matrix4& slot,
-                 const TextureNames& textures) {
+void DrawOutline(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, const Matrix4& slot) {
   float eye[3];
   if (!PointToObjectSpace(slot, scene.eye, eye)) return;
   float d = Length3(eye[0] - primary.centre[0], eye[1] - primary.centre[1], eye[2] - primary.centre[2]) *
@@ -385,21 +380,19 @@ void DrawOutline(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, con
   scene.cullingMode = static_cast<int8_t>(-scene.cullingMode);
   ReapplyCulling(scene);
   const uint8_t* base = UploadVertices(mesh, mesh.working, false);
-  BindUnit(1, 0);
-  BindUnit(0, 0);
-  ResetUnits();
-  glDisableClientState(GL_COLOR_ARRAY);
+  SetUnit(1, 0);
+  SetUnit(0, 0);
+  TexCoords(1, false);
+  TexCoords(0, false);
+  SetObjectArray(ObjectArray::Colour, false, 0, 0, nullptr);
+  SetObjectArray(ObjectArray::Normal, false, 0, 0, nullptr);
   glDisable(GL_LIGHTING);
-  glEnable(GL_COLOR_MATERIAL);
-  glColor4f(0.0f, 0.0f, 0.0f, engine->currentAlpha);
+  glColor4f(0.0f, 0.0f, 0.0f, engine->currentAlpha);  // colour material: a black diffuse colour
   glDepthFunc(GL_LEQUAL);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glVertexPointer(3, GL_FLOAT, kStride, base);
+  SetObjectArray(ObjectArray::Vertex, true, 3, kStride, base);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.working.size()));
   glDepthFunc(GL_LESS);
   if (scene.lightMask != 0) glEnable(GL_LIGHTING);
-  BindUnit(1, textures.second);
-  BindUnit(0, textures.first);
   scene.cullingMode = static_cast<int8_t>(-scene.cullingMode);
   ReapplyCulling(scene);
 }
@@ -425,17 +418,6 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
     if (!SphereInFrustum(scene, wc[0], wc[1], wc[2], radius * scale)) return;
   }
 
-  // Every mesh is drawn with colour material on from white, so its lit
-  // colour does not depend on what was drawn before.
-  // Colour material follows the diffuse colour only; the ambient reflectance
-  // is GL's default again, whatever an earlier colour material left there.
-  static constexpr GLfloat kDefaultAmbient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
-  glDisable(GL_COLOR_MATERIAL);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
-  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, kDefaultAmbient);
-  glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
-  glEnable(GL_COLOR_MATERIAL);
-
   int mode = scene.shadingLightOn ? static_cast<int>(scene.shadingLightMode) : static_cast<int>(kPlain);
   if ((mode == kBumps || mode == kCel) && !Multitexture()) mode = kPlain;
   bool renewed = false;
@@ -451,7 +433,10 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
   }
   if (renewed || mesh.working.empty()) {
     mesh.Triangulate();
-    if (mesh.vertexBuffers[0] != 0 && BufferObjects()) glExt.glDeleteBuffersARB(1, &mesh.vertexBuffers[0]);
+    if (mesh.vertexBuffers[0] != 0 && BufferObjects()) {
+      glExt.glDeleteBuffersARB(1, &mesh.vertexBuffers[0]);
+      ForgetObjectState();  // the buffer may have been bound
+    }
     mesh.vertexBuffers[0] = 0;
   }
   if (mode == kCel) BuildCelRamp(mesh);
@@ -477,6 +462,8 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
       for (int k = 0; k < 3; ++k) light[k] = objectLight[k];
     }
     if (mode == kShadows) {
+      // The shadow volume is drawn from client memory with its own state.
+      SettleLeftGlState();
       if (w != 0.0f) RebuildWorking(scene, mesh, primary, secondary, w, kPlain, light);
       DrawShadowOfMesh(scene, mesh, w != 0.0f ? mesh.working : secondary.triangles, light);
       glDisable(GL_COLOR_MATERIAL);
@@ -502,36 +489,27 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
     count = vertices->size();
     if (count != 0) base = UploadVertices(mesh, *vertices, direct && mix.secondary == 0);
   }
-  if (count == 0) {
-    glDisable(GL_COLOR_MATERIAL);
-    return;
-  }
+  if (count == 0) return;
 
-  SetUpTextures(mesh, textures, mode, base, *layout);
+  // Every mesh is drawn with colour material on from white, so its lit
+  // colour does not depend on what was drawn before.
+  UseObjectColourMaterial(engine->currentAlpha);
+  SetUpTextures(scene, mesh, textures, mode, base, *layout);
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   ApplySlotMatrix(scene);
   DrawArrays(scene, base, count, *layout, indexed ? &mesh : nullptr);
-  ResetUnits();
-  glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  if (mode == kCel && scene.cullingMode != 0) {
-    DrawOutline(scene, mesh, primary, slot, textures);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    ResetUnits();
-  }
-  UnbindBuffer();
+  if (mode == kCel && scene.cullingMode != 0) DrawOutline(scene, mesh, primary, slot);
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
-  glDisable(GL_COLOR_MATERIAL);
-  glColor4f(1.0f, 1.0f, 1.0f, engine->currentAlpha);
-  ForgetTextureState();
+  // The arrays, buffers and colour material stay set for the next object.
+  LeaveObjectState();
 }
 
 }  // namespace
 
 void DrawObjectInternal(Int n, Int a, Int b, Num t, bool interpolate) {
-  Zezazaza3D* scene = ReadyScene();
+  Zezazaza3D* scene = ReadySceneForObjects();
   if (scene == nullptr || n < 0 || n >= kObjectCount) return;
   ObjectEntry& entry = scene->objects[static_cast<size_t>(n)];
   if (entry.meshes.empty()) return;

@@ -161,6 +161,7 @@ bool ReadDddFile(MeshObjectX& mesh, const DynString& name) {
 void ClearObject(Int n) {
   ObjectEntry* entry = Entry(n);
   if (entry == nullptr) return;
+  if (engine != nullptr && engine->glReady != 0) FlushDrawing(*engine);  // its buffers may be bound
   for (MeshObjectX& mesh : entry->meshes) {
     ReleaseMeshResources(mesh);
     mesh.Clear();

@@ -182,6 +182,12 @@ Zezazaza3D* ReadyScene() {
   return scene3d;
 }
 
+Zezazaza3D* ReadySceneForObjects() {
+  if (scene3d == nullptr || engine == nullptr || engine->glReady == 0) return nullptr;
+  engine->batch.Flush(engine->currentAlpha);
+  return scene3d;
+}
+
 void ResetTransformStack(Zezazaza3D& scene) {
   scene.currentSlot = 0;
   StartTransformSlot(scene.slots[0], IdentityMatrix());

@@ -164,5 +164,8 @@ void DrawDebugBox(Zezazaza3D& scene, const float centre[3], const float axisX[3]
 // The scene when it exists and the GL context is ready, else null. Flushes
 // the 2D batch first, so that the caller may change GL state freely.
 Zezazaza3D* ReadyScene();
+// The same for the object drawer: the 2D batch is drawn, but the GL state the
+// previous object left stays set.
+Zezazaza3D* ReadySceneForObjects();
 
 }  // namespace vnt

@@ -399,6 +399,65 @@ TEST_F(ObjectDrawing, IndexedDrawsMatchWholeTriangleLists) {
   vnt::ClearObject(31);
 }
 
+TEST_F(ObjectDrawing, ObjectsInARowDrawAsEachAfterAFlush) {
+  // Each draw sets only what differs from the previous object; the same draws
+  // with the state put back after each (FlushDrawing) must give the same
+  // pixels, in either order and with or without buffer objects.
+  vnt::test::TestImage checks = vnt::test::SolidImage(16, 16, 0, 0, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) checks.Set(x, y, static_cast<uint8_t>(16 * x), 90, static_cast<uint8_t>(16 * y));
+  LoadSprite(File("checks.png", vnt::test::PngBytes(checks, 3)).c_str(), 12);
+  LoadSprite(File("grey.png", vnt::test::PngBytes(vnt::test::SolidImage(16, 16, 160, 160, 160), 3)).c_str(), 11);
+  BuildSphere(40, false);
+  BuildSphere(41, true);
+  BuildSphere(43, false);
+  vnt::scene3d->objects[43].meshes[0].sharingDone = true;  // drawn from whole triangle lists
+  auto at = [](double x, double y) {
+    SetTranslation(x, y, 0);
+    SetScale(0.6, 0.6, 0.6);
+  };
+  const std::vector<std::function<void()>> draws = {
+      [&] { SetObjectTextures(12, -1); at(-3, 1.5); DrawObject(40, 0); },
+      [&] { SetObjectTextures(-1, -1); at(0, 1.5); DrawObject(41, 0); },
+      [&] { SetObjectTextures(12, 11); at(3, 1.5); DrawObjectAnimated(40, 0, 1, 0.5, 1); },
+      [&] { SetObjectTextures(12, -1); SetSphereMapping(1); at(-3, -1.5); DrawObject(43, 0); SetSphereMapping(0); },
+      [&] { SetTextureOffset(0.2, 0.1); at(0, -1.5); DrawObject(40, 1); SetTextureOffset(0, 0); },
+      [&] { SetObjectTextures(-1, -1); at(3, -1.5); DrawObjectAnimated(41, 1, 0, 0.3, 1); },
+      [&] { SetObjectTextures(12, -1); at(0, 0); DrawObject(43, 1); },
+  };
+  auto run = [&](bool reversed, bool flushEach) {
+    vnt::Setup2DProjection(*vnt::engine, 0, 0, 0, 0);
+    vnt::ClearToColor(*vnt::engine, 0x000000);
+    Camera();
+    SetLight(0, 0xFFFFFF, 0, 0, 0, 0.3, -0.5, -1, 180);
+    for (size_t i = 0; i < draws.size(); ++i) {
+      draws[reversed ? draws.size() - 1 - i : i]();
+      if (flushEach) vnt::FlushDrawing();
+    }
+    SetLight(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ResetViewport();
+    DrawRect(10, 10, 5, 4, 0x00FF00);  // 2D after objects: no arrays or buffers left for it
+    return Screen();
+  };
+  const vnt::GLExtensions saved = vnt::glExt;
+  for (bool buffers : {true, false}) {
+    if (!buffers) vnt::glExt.glGenBuffersARB = nullptr;
+    for (bool reversed : {false, true}) {
+      const std::vector<uint8_t> inARow = run(reversed, false);
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      const std::vector<uint8_t> flushed = run(reversed, true);
+      size_t differing = 0;
+      for (size_t i = 0; i < inARow.size(); i += 4) differing += std::memcmp(&inARow[i], &flushed[i], 4) != 0;
+      EXPECT_EQ(differing, 0u) << (reversed ? "reversed" : "in order") << (buffers ? "" : ", client arrays");
+      EXPECT_EQ(Pixel(10, 10), (Rgb{0, 255, 0}));
+      EXPECT_EQ(Pixel(15, 13), (Rgb{0, 0, 0}));
+    }
+  }
+  vnt::glExt = saved;
+  ResetObjectTextures();
+  for (Int n : {40, 41, 43}) vnt::ClearObject(n);
+}
+
 // ---------------------------------------------------------------- lighting
 
 TEST_F(ObjectDrawing, LitColourDoesNotDependOnEarlierDraws) {
