@@ -387,7 +387,7 @@ void DrawOutline(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, con
   SetObjectArray(ObjectArray::Colour, false, 0, 0, nullptr);
   SetObjectArray(ObjectArray::Normal, false, 0, 0, nullptr);
   glDisable(GL_LIGHTING);
-  glColor4f(0.0f, 0.0f, 0.0f, engine->currentAlpha);  // colour material: a black diffuse colour
+  SetObjectColour(0.0f, 0.0f, 0.0f, engine->currentAlpha);  // colour material: a black diffuse colour
   glDepthFunc(GL_LEQUAL);
   SetObjectArray(ObjectArray::Vertex, true, 3, kStride, base);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mesh.working.size()));

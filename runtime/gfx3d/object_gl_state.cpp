@@ -30,6 +30,7 @@ struct ObjectState {
   uint32_t arrayBuffer = 0;
   uint32_t elementBuffer = 0;
   bool colourMaterial = false;
+  float whiteAlpha = -1.0f;  // the current colour is white with this alpha (-1: not known to be)
 };
 
 ObjectState state;
@@ -155,8 +156,19 @@ void UseObjectColourMaterial(float alpha) {
     glColor4f(1.0f, 1.0f, 1.0f, alpha);
     glEnable(GL_COLOR_MATERIAL);
     state.colourMaterial = true;
+    state.whiteAlpha = alpha;
+    return;
   }
+  // A colour set again costs a material update in GL, even when the same.
+  if (state.whiteAlpha == alpha) return;
   glColor4f(1.0f, 1.0f, 1.0f, alpha);
+  state.whiteAlpha = alpha;
+}
+
+void SetObjectColour(float r, float g, float b, float a) {
+  Own();
+  glColor4f(r, g, b, a);
+  state.whiteAlpha = r == 1.0f && g == 1.0f && b == 1.0f ? a : -1.0f;
 }
 
 void LeaveObjectState() { Own(); }

@@ -24,6 +24,8 @@ void BindObjectElementBuffer(uint32_t name);
 // GL's default (whatever an earlier colour material left there), and the
 // current colour white with this alpha.
 void UseObjectColourMaterial(float alpha);
+// The current colour (with colour material on, the diffuse colour).
+void SetObjectColour(float r, float g, float b, float a);
 // A draw is over: the state stays as it is until the next draw or until
 // other code needs GL.
 void LeaveObjectState();
