@@ -278,6 +278,18 @@ const uint8_t* UploadCompact(MeshObjectX& mesh, const std::vector<float>& floats
   return nullptr;
 }
 
+// Deletes frame 0's vertex buffer and the corner index buffer, to be made
+// again from the mesh's current lists.
+void DropStaticBuffers(MeshObjectX& mesh) {
+  for (int k : {0, 2}) {
+    if (mesh.vertexBuffers[k] != 0 && BufferObjects()) {
+      glExt.glDeleteBuffersARB(1, &mesh.vertexBuffers[k]);
+      ForgetObjectState();  // the buffer may have been bound
+    }
+    mesh.vertexBuffers[k] = 0;
+  }
+}
+
 void DrawShadowOfMesh(Zezazaza3D& scene, MeshObjectX& mesh, const std::vector<Vertex>& vertices,
                       const float light[3]) {
   glMatrixMode(GL_MODELVIEW);
@@ -433,11 +445,7 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
   }
   if (renewed || mesh.working.empty()) {
     mesh.Triangulate();
-    if (mesh.vertexBuffers[0] != 0 && BufferObjects()) {
-      glExt.glDeleteBuffersARB(1, &mesh.vertexBuffers[0]);
-      ForgetObjectState();  // the buffer may have been bound
-    }
-    mesh.vertexBuffers[0] = 0;
+    DropStaticBuffers(mesh);
   }
   if (mode == kCel) BuildCelRamp(mesh);
   if (mode == kShadows) BuildEdgeList(mesh);
@@ -448,7 +456,10 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
       mode == kPlain && w == 0.0f && scene.textureOffset[0] == 0.0f && scene.textureOffset[1] == 0.0f;
   // Plain draws go indexed: each distinct vertex is blended, streamed and
   // shaded once.
-  if (mode == kPlain) ShareVertices(mesh);
+  if (mode == kPlain && !mesh.sharingDone) {
+    ShareVertices(mesh);
+    DropStaticBuffers(mesh);  // made from the lists as they were
+  }
   const bool indexed =
       mode == kPlain && !mesh.cornerIndex.empty() && mesh.working.size() == mesh.cornerIndex.size();
   const std::vector<Vertex>* vertices = indexed ? &secondary.shared : &secondary.triangles;

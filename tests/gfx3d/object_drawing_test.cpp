@@ -392,11 +392,45 @@ TEST_F(ObjectDrawing, IndexedDrawsMatchWholeTriangleLists) {
     }
   }
   vnt::glExt = saved;
+
+  // Triangle lists made again after an indexed draw (the first corners at the
+  // pole moved apart from the corners they shared): the next draw indexes and
+  // uploads the new lists, as a sphere never drawn before does.
+  BuildSphere(30, false);
+  BuildSphere(32, false);
+  auto moveApart = [](Int n) {
+    vnt::MeshObjectX& mesh = vnt::scene3d->objects[static_cast<size_t>(n)].meshes[0];
+    for (vnt::Frame& frame : mesh.frames) {
+      for (vnt::Vertex& v : frame.build) {
+        if (&v - frame.build.data() < 8 && v.y > 1.0f) v.x += 0.6f;  // the pole's first corners, out to the side
+      }
+    }
+    mesh.Triangulate();
+  };
+  std::vector<uint8_t> seen[2];
+  for (int k = 0; k < 2; ++k) {
+    const Int n = k == 0 ? 30 : 32;
+    SetObjectTextures(12, -1);
+    SetTextureOffset(0, 0);
+    SetSphereMapping(0);
+    vnt::ClearToColor(*vnt::engine, 0);
+    Camera();
+    SetLight(0, 0xFFFFFF, 0, 0, 0, 0.3, -0.5, -1, 180);
+    if (n == 30) DrawObject(n, 0);  // indexed before the lists are made again
+    moveApart(n);
+    vnt::Setup2DProjection(*vnt::engine, 0, 0, 0, 0);
+    vnt::ClearToColor(*vnt::engine, 0x102030);
+    Camera();
+    DrawObject(n, 0);
+    SetLight(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    seen[k] = Screen();
+  }
+  EXPECT_NE(vnt::scene3d->objects[30].meshes[0].frames[0].shared.size(), 221u) << "the lists changed";
+  EXPECT_TRUE(seen[0] == seen[1]) << "a plain draw after the lists were made again";
   ResetObjectTextures();
   SetTextureOffset(0, 0);
   SetSphereMapping(0);
-  vnt::ClearObject(30);
-  vnt::ClearObject(31);
+  for (Int n : {30, 31, 32}) vnt::ClearObject(n);
 }
 
 TEST_F(ObjectDrawing, ObjectsInARowDrawAsEachAfterAFlush) {
