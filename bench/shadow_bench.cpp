@@ -2,7 +2,8 @@
 // display): the extra cost of the first shadow-pass draw, which finds the
 // mesh's silhouette edges, for spheres of 5,000, 20,000 and 100,000
 // triangles, and the cost of each shadow-pass draw after it beside a plain
-// draw of the same sphere (the two taking turns, 20 of each).
+// draw of the same sphere (the two taking turns, 20 of each). The first plain
+// draw's own extra cost (normals, the corner index, buffers) is printed too.
 // VANTREL_BENCH_SHADOW_SIZES=5000,20000 picks the sizes.
 #include <chrono>
 #include <cmath>
@@ -78,7 +79,7 @@ void ProgramMain() {
     const int stacks = static_cast<int>(std::lround(std::sqrt(triangles / 4.0)));
     const int slices = triangles / (2 * stacks);
     BuildSphere(object, stacks, slices);
-    TimedDraw(object, false);  // the plain draw's own first-time work, out of the way
+    const double firstPlain = TimedDraw(object, false);  // the plain draw's own first-time work
     const double first = TimedDraw(object, true);
     double shadowed = 0, plain = 0;
     const int draws = 20;
@@ -89,8 +90,8 @@ void ProgramMain() {
     shadowed /= draws;
     plain /= draws;
     std::printf("sphere of %6d triangles: first shadow-pass draw %9.2f ms (%.2f ms more than the next ones); "
-                "each shadow-pass draw %.2f ms beside a plain draw %.2f ms (%.2fx)\n",
-                2 * stacks * slices, first, first - shadowed, shadowed, plain, shadowed / plain);
+                "each shadow-pass draw %.2f ms beside a plain draw %.2f ms (%.2fx); first plain draw %.2f ms more\n",
+                2 * stacks * slices, first, first - shadowed, shadowed, plain, shadowed / plain, firstPlain - plain);
     std::fflush(stdout);
     ++object;
   }
