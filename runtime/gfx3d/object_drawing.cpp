@@ -230,9 +230,8 @@ void RebuildWorking(Zezazaza3D& scene, MeshObjectX& mesh, const Frame& primary, 
 
 // A plain draw blended between two frames or with shifted texture
 // coordinates: the eight floats of each drawn vertex (of two triangle lists
-// or two shared lists), computed as RebuildWorking computes them, into `out`.
-// Returns the vertex count.
-// At most `limit` vertices are written.
+// or two shared lists, at most `limit` of them), computed as RebuildWorking
+// computes them, into `out`. Returns the vertex count.
 size_t WriteCompactVertices(const Zezazaza3D& scene, const std::vector<Vertex>& primary,
                             const std::vector<Vertex>& secondary, size_t limit, float w, std::vector<float>& out) {
   size_t count = std::min(limit, secondary.size());

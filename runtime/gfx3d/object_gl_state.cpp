@@ -87,11 +87,9 @@ void Settle() {
   state = ObjectState{};
 }
 
-void Forget() { state = ObjectState{}; }
-
 // Starts a draw's changes: from here on the state is ours until settled.
 void Own() {
-  LeaveGlStateSet(LeftGlState{Settle, Forget});
+  LeaveGlStateSet(LeftGlState{Settle, ForgetObjectState});
   if (state.known) return;
   // Unknown: every tracked item is taken as different from what is asked.
   state.known = true;
@@ -130,20 +128,20 @@ void SetObjectArray(ObjectArray array, bool on, int size, int stride, const void
   held = wanted;
 }
 
-void BindObjectArrayBuffer(uint32_t name) {
+namespace {
+void BindBuffer(GLenum target, uint32_t ObjectState::*held, uint32_t name) {
   if (!CanBindBuffers()) return;
   Own();
-  if (state.arrayBuffer == name) return;
-  glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, name);
-  state.arrayBuffer = name;
+  if (state.*held == name) return;
+  glExt.glBindBufferARB(target, name);
+  state.*held = name;
 }
+}  // namespace
+
+void BindObjectArrayBuffer(uint32_t name) { BindBuffer(GL_ARRAY_BUFFER_ARB, &ObjectState::arrayBuffer, name); }
 
 void BindObjectElementBuffer(uint32_t name) {
-  if (!CanBindBuffers()) return;
-  Own();
-  if (state.elementBuffer == name) return;
-  glExt.glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, name);
-  state.elementBuffer = name;
+  BindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, &ObjectState::elementBuffer, name);
 }
 
 void UseObjectColourMaterial(float alpha) {
