@@ -55,6 +55,7 @@ void WarnIfSoftwareRenderer() {
 // Creates a new context for the Engine's window and makes it current.
 bool MakeFreshContext(OpenGLZezazaza& engine, int samples) {
   platform::DeleteGLContext(engine.glContext);
+  ForgetLeftGlState();  // a context made afresh has GL's initial state
   engine.glContext = platform::CreateGLContext(engine.window);
   engine.contextSamples = samples;
   return platform::MakeCurrent(engine.window, engine.glContext);
@@ -91,6 +92,8 @@ bool CreateGLWindow(OpenGLZezazaza& engine, Int width, Int height, Int colorBits
   engine.frameInterval = FrameIntervalFor(framesPerSecond);
   if (!platform::InitVideo()) return false;
   engine.multisampleCount = multisample;
+  // The context moves over as it is: what a drawer left set is put back first.
+  if (engine.glContext != nullptr && engine.glReady != 0) SettleLeftGlState();
 
   // A window made for an existing context gets the context's pixel format,
   // so the context (and every texture in it) moves over unchanged.
@@ -108,6 +111,7 @@ bool CreateGLWindow(OpenGLZezazaza& engine, Int width, Int height, Int colorBits
   engine.fullscreenActive = false;
 
   if (engine.glContext == nullptr) {
+    ForgetLeftGlState();  // a new context has GL's initial state
     engine.glContext = platform::CreateGLContext(engine.window);
     engine.contextSamples = samples;
   }
@@ -136,7 +140,6 @@ bool CreateGLWindow(OpenGLZezazaza& engine, Int width, Int height, Int colorBits
   LoadGLExtensions(CurrentExtensionString(), platform::GetGLProcAddress);
 
   platform::ShowWindow(engine.window, false);
-  ForgetLeftGlState();  // a context made afresh has GL's initial state
   Setup2DProjection(engine, 0, 0, 0, 0);
   engine.glReady = 1;
   return true;

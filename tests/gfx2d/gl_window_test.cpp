@@ -10,8 +10,10 @@
 #include "base/gl_extensions.h"
 #include "base/project_settings.h"
 #include "base/timer.h"
+#include "gfx2d/drawing_2d.h"
 #include "gfx2d/engine.h"
 #include "gfx2d/gl_window.h"
+#include "gfx2d/left_gl_state.h"
 
 namespace {
 
@@ -282,6 +284,71 @@ TEST_F(GLWindow, SetScreenModeResizesAndRecordsTheSettings) {
   EXPECT_EQ(engine_->height, 600);
   EXPECT_EQ(ProjectSettings.screenWidth, 0);
   SetScreenMode(640, 480, 0);
+}
+
+// A drawer that leaves an array buffer bound and the normal array on, as the
+// 3D object drawer may: 2D drawing from client memory would read its vertex
+// pointers as offsets into that buffer.
+struct LeavingDrawer {
+  static inline int settled = 0, forgotten = 0;
+  static inline GLuint buffer = 0;
+  static void Leave() {
+    if (buffer == 0) {
+      vnt::glExt.glGenBuffersARB(1, &buffer);
+      vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+      const std::array<float, 8> far{1e6f, 1e6f, 1e6f, 1e6f, 1e6f, 1e6f, 1e6f, 1e6f};
+      vnt::glExt.glBufferDataARB(GL_ARRAY_BUFFER_ARB, sizeof far, far.data(), GL_STATIC_DRAW_ARB);
+    }
+    vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, nullptr);
+    vnt::LeaveGlStateSet({Settle, Forget});
+  }
+  static void Settle() {
+    ++settled;
+    glDisableClientState(GL_NORMAL_ARRAY);
+    vnt::glExt.glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+  }
+  static void Forget() { ++forgotten; }
+};
+
+TEST_F(GLWindow, StateLeftByADrawerIsPutBackBeforeOthersUseGl) {
+  auto green = [this](int x, int y) { return Pixel(x, 479 - y) == std::array<int, 3>{0, 255, 0}; };
+  vnt::ClearToColor(*engine_, 0);
+  LeavingDrawer::Leave();
+  DrawRect(10, 10, 5, 4, 0x00FF00);
+  vnt::FlushDrawing();
+  EXPECT_EQ(LeavingDrawer::settled, 1);
+  EXPECT_TRUE(green(10, 10));
+  EXPECT_TRUE(green(14, 13));
+  vnt::FlushDrawing();
+  EXPECT_EQ(LeavingDrawer::settled, 1) << "once";
+
+  // The batch draws a run before the next is appended: put back first.
+  LeavingDrawer::Leave();
+  DrawRect(30, 10, 5, 4, 0x00FF00);
+  DrawLine(50, 20, 60, 20, 0x00FF00);
+  EXPECT_EQ(LeavingDrawer::settled, 2) << "the rectangles' run was drawn";
+  vnt::FlushDrawing();
+  EXPECT_TRUE(green(30, 10));
+  EXPECT_TRUE(green(55, 20));
+
+  // A window made again for the same context: put back, not forgotten.
+  LeavingDrawer::Leave();
+  const vnt::platform::WindowHandle old = engine_->window;
+  ASSERT_TRUE(vnt::CreateGLWindow(*engine_, 640, 480, 0, 60, 0));
+  vnt::platform::DestroyWindow(old);
+  EXPECT_EQ(LeavingDrawer::settled, 3);
+  LeavingDrawer::Leave();
+  vnt::DestroyGLWindow(*engine_);
+  EXPECT_EQ(LeavingDrawer::settled, 4);
+  ASSERT_TRUE(vnt::CreateGLWindow(*engine_, 640, 480, 0, 60, 0));
+  EXPECT_EQ(LeavingDrawer::forgotten, 0);
+  GLint bound = -1;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &bound);
+  EXPECT_EQ(bound, 0);
+  vnt::glExt.glDeleteBuffersARB(1, &LeavingDrawer::buffer);
+  LeavingDrawer::buffer = 0;
 }
 
 TEST_F(GLWindow, MultisampledWindowStillRenders) {
