@@ -101,6 +101,14 @@ void Own() {
   state.colourMaterial = false;
 }
 
+void BindBuffer(GLenum target, uint32_t ObjectState::*held, uint32_t name) {
+  if (!CanBindBuffers()) return;
+  Own();
+  if (state.*held == name) return;
+  glExt.glBindBufferARB(target, name);
+  state.*held = name;
+}
+
 }  // namespace
 
 void SetObjectArray(ObjectArray array, bool on, int size, int stride, const void* pointer) {
@@ -128,16 +136,6 @@ void SetObjectArray(ObjectArray array, bool on, int size, int stride, const void
   held = wanted;
 }
 
-namespace {
-void BindBuffer(GLenum target, uint32_t ObjectState::*held, uint32_t name) {
-  if (!CanBindBuffers()) return;
-  Own();
-  if (state.*held == name) return;
-  glExt.glBindBufferARB(target, name);
-  state.*held = name;
-}
-}  // namespace
-
 void BindObjectArrayBuffer(uint32_t name) { BindBuffer(GL_ARRAY_BUFFER_ARB, &ObjectState::arrayBuffer, name); }
 
 void BindObjectElementBuffer(uint32_t name) {
@@ -157,7 +155,6 @@ void UseObjectColourMaterial(float alpha) {
     state.whiteAlpha = alpha;
     return;
   }
-  // A colour set again costs a material update in GL, even when the same.
   if (state.whiteAlpha == alpha) return;
   glColor4f(1.0f, 1.0f, 1.0f, alpha);
   state.whiteAlpha = alpha;
