@@ -13,7 +13,8 @@ struct LeftGlState {
   void (*forget)() = nullptr;  // the context is gone: drop what is known of it
 };
 
-// Records that `left` holds GL state set (replacing nothing: one drawer at a time).
+// Records that `left` holds GL state set; another drawer's state still left
+// set is put back first (one drawer's state at a time).
 void LeaveGlStateSet(const LeftGlState& left);
 // Puts the left state back, if any.
 void SettleLeftGlState();

@@ -68,7 +68,8 @@ class MeshObject {
 class MeshObjectX : public MeshObject {
  public:
   // Turns every frame's build list into its triangle list, copies frame 0's
-  // triangles into the working list and sets the vertex-colour flag.
+  // triangles into the working list, sets the vertex-colour flag and drops
+  // the indexed form (made again when next drawn).
   void Triangulate() override;
   // Empties the mesh. GL names it holds are forgotten, not deleted: the
   // object table releases them first (ClearObject).

@@ -382,12 +382,13 @@ TEST_F(ObjectDrawing, IndexedDrawsMatchWholeTriangleLists) {
       EXPECT_FALSE(mesh.cornerIndex.empty()) << c.name << ": drawn indexed";
       EXPECT_LT(mesh.frames[0].shared.size(), mesh.frames[0].triangles.size() / 2) << c.name;
       EXPECT_TRUE(vnt::scene3d->objects[31].meshes[0].cornerIndex.empty());
-      size_t differing = 0, drawn = 0;
+      size_t differing = 0, drawn = 0;  // drawn: not the background of the corner pixel
       for (size_t i = 0; i < seen[0].size(); i += 4) {
         differing += std::memcmp(&seen[0][i], &seen[1][i], 4) != 0;
-        drawn += seen[0][i] != 0x10 || seen[0][i + 1] != 0x20 || seen[0][i + 2] != 0x30;
+        drawn += std::memcmp(&seen[0][i], &seen[0][0], 3) != 0;
       }
       EXPECT_GT(drawn, 20000u) << c.name << (buffers ? "" : ", client arrays");
+      EXPECT_LT(drawn, 640u * 480u / 2) << c.name;
       EXPECT_EQ(differing, 0u) << c.name << (buffers ? "" : ", client arrays");
     }
   }
@@ -480,8 +481,12 @@ TEST_F(ObjectDrawing, ObjectsInARowDrawAsEachAfterAFlush) {
       const std::vector<uint8_t> inARow = run(reversed, false);
       EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
       const std::vector<uint8_t> flushed = run(reversed, true);
-      size_t differing = 0;
-      for (size_t i = 0; i < inARow.size(); i += 4) differing += std::memcmp(&inARow[i], &flushed[i], 4) != 0;
+      size_t differing = 0, drawn = 0;
+      for (size_t i = 0; i < inARow.size(); i += 4) {
+        differing += std::memcmp(&inARow[i], &flushed[i], 4) != 0;
+        drawn += std::memcmp(&inARow[i], &inARow[0], 3) != 0;
+      }
+      EXPECT_GT(drawn, 15000u) << "seven objects drawn";
       EXPECT_EQ(differing, 0u) << (reversed ? "reversed" : "in order") << (buffers ? "" : ", client arrays");
       EXPECT_EQ(Pixel(10, 10), (Rgb{0, 255, 0}));
       EXPECT_EQ(Pixel(15, 13), (Rgb{0, 0, 0}));
