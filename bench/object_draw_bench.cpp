@@ -292,11 +292,12 @@ void ProgramMain() {
   // Object 2 gets a second frame, a little larger, to blend with.
   vnt::MeshObjectX& mesh = vnt::scene3d->objects[2].meshes[0];
   mesh.frames.push_back(mesh.frames[0]);
-  for (vnt::Vertex& v : mesh.frames[1].triangles) {
+  for (vnt::Vertex& v : mesh.frames[1].build) {  // the build list: normals made later keep it
     v.x *= 1.1f;
     v.y *= 1.1f;
     v.z *= 1.1f;
   }
+  mesh.Triangulate();
 
   // The same triangles from one buffer with the same state, drawn bare: the
   // whole list, and its distinct vertices through an index.
