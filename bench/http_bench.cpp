@@ -25,9 +25,7 @@ constexpr size_t kBody = 64u << 20;
 class BodyServer {
  public:
   BodyServer() {
-    const std::string header = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n";
-    response_.assign(header.begin(), header.end());
-    response_.resize(header.size() + kBody, 'v');
+    response_ = vnt::test::PlainOkResponse(kBody);
     listener_ = vnt::test::LoopbackListen(port_);
     std::thread([this] {
       for (;;) {

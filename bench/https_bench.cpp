@@ -38,9 +38,7 @@ class TlsBodyServer {
     context_ = SSL_CTX_new(TLS_server_method());
     SSL_CTX_use_certificate_file(context_, (certs + "/good.pem").c_str(), SSL_FILETYPE_PEM);
     SSL_CTX_use_PrivateKey_file(context_, (certs + "/good.key").c_str(), SSL_FILETYPE_PEM);
-    const std::string header = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(kBody) + "\r\n\r\n";
-    response_.assign(header.begin(), header.end());
-    response_.resize(header.size() + kBody, 'v');
+    response_ = vnt::test::PlainOkResponse(kBody);
     listener_ = vnt::test::LoopbackListen(port_);
     std::thread([this] {
       for (;;) {

@@ -31,6 +31,7 @@
 #include "gfx2d/sprite_loading.h"
 #include "gfx2d/texture_binder.h"
 #include "gfx3d/scene3d.h"
+#include "sphere.h"
 #include "vantrel.h"
 
 namespace {
@@ -41,27 +42,6 @@ constexpr int kTriangles = 2 * kStacks * kSlices;
 // Whole objects per frame: counted from 4, to the last one.
 int ObjectsPerFrame(const std::function<void()>& setUp, const std::function<void(int)>& draw) {
   return vnt::bench::MostPerFrame(draw, 4, 1, setUp);
-}
-
-void SpherePoint(int stack, int slice, double& x, double& y, double& z, double& u, double& v) {
-  const double theta = M_PI * stack / kStacks, phi = 2 * M_PI * slice / kSlices;
-  x = std::sin(theta) * std::cos(phi);
-  y = std::cos(theta);
-  z = std::sin(theta) * std::sin(phi);
-  u = static_cast<double>(slice) / kSlices;
-  v = static_cast<double>(stack) / kStacks;
-}
-
-void BuildSphere(Int n) {
-  StartObject(n);
-  for (int stack = 0; stack < kStacks; ++stack)
-    for (int slice = 0; slice < kSlices; ++slice) {
-      double p[4][5];
-      const int corners[4][2] = {{stack, slice}, {stack + 1, slice}, {stack + 1, slice + 1}, {stack, slice + 1}};
-      for (int c = 0; c < 4; ++c) SpherePoint(corners[c][0], corners[c][1], p[c][0], p[c][1], p[c][2], p[c][3], p[c][4]);
-      for (int i : {0, 2, 1, 0, 3, 2}) AddVertex(p[i][0], p[i][1], p[i][2], p[i][3], p[i][4], 0xFFFFFF);
-    }
-  FinishObject();
 }
 
 void Scene(int shading) {
@@ -287,8 +267,8 @@ void ProgramMain() {
   image.rgba.assign(32 * 32 * 4, 200);
   vnt::PutImageInSlot(1, image, false);
   vnt::PutImageInSlot(2, image, true);  // a flat normal map for the bump-mapped draw
-  BuildSphere(1);
-  BuildSphere(2);
+  vnt::bench::BuildSphere(1, kStacks, kSlices);
+  vnt::bench::BuildSphere(2, kStacks, kSlices);
   // Object 2 gets a second frame, a little larger, to blend with.
   vnt::MeshObjectX& mesh = vnt::scene3d->objects[2].meshes[0];
   mesh.frames.push_back(mesh.frames[0]);

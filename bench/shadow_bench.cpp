@@ -14,34 +14,13 @@
 #include <vector>
 
 #include "base/gl.h"
+#include "sphere.h"
 #include "vantrel.h"
 
 namespace {
 
 double Now() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// A sphere of 2 x stacks x slices triangles.
-void BuildSphere(Int n, int stacks, int slices) {
-  StartObject(n);
-  auto point = [&](int stack, int slice, double (&p)[3]) {
-    const double theta = M_PI * stack / stacks, phi = 2 * M_PI * slice / slices;
-    p[0] = std::sin(theta) * std::cos(phi);
-    p[1] = std::cos(theta);
-    p[2] = std::sin(theta) * std::sin(phi);
-  };
-  for (int stack = 0; stack < stacks; ++stack) {
-    for (int slice = 0; slice < slices; ++slice) {
-      double p[4][3];
-      point(stack, slice, p[0]);
-      point(stack + 1, slice, p[1]);
-      point(stack + 1, slice + 1, p[2]);
-      point(stack, slice + 1, p[3]);
-      for (int i : {0, 2, 1, 0, 3, 2}) AddVertex(p[i][0], p[i][1], p[i][2], 0, 0, 0xFFFFFF);
-    }
-  }
-  FinishObject();
 }
 
 void Scene(bool shadows) {
@@ -78,7 +57,7 @@ void ProgramMain() {
     // 2 x stacks x slices triangles, slices = 2 x stacks or near it.
     const int stacks = static_cast<int>(std::lround(std::sqrt(triangles / 4.0)));
     const int slices = triangles / (2 * stacks);
-    BuildSphere(object, stacks, slices);
+    vnt::bench::BuildSphere(object, stacks, slices);
     const double firstPlain = TimedDraw(object, false);  // the plain draw's own first-time work
     const double first = TimedDraw(object, true);
     double shadowed = 0, plain = 0;

@@ -199,7 +199,6 @@ void SetObjectTextures(Num first, Num second) {
   if (scene == nullptr) return;
   scene->objectTextures[0] = NumToInt(first);
   scene->objectTextures[1] = NumToInt(second);
-  ForgetTextureState();  // the object drawer binds textures without the binder
   BindSprites(*engine, scene->objectTextures[0], scene->objectTextures[1], scene->mipmapVariant != 0);
   SetTextureUnitUniforms(*scene);
 }

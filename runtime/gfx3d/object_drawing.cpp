@@ -512,8 +512,9 @@ void DrawMesh(Zezazaza3D& scene, MeshObjectX& mesh, Int a, Int b, Num t, bool in
   if (mode == kCel && scene.cullingMode != 0) DrawOutline(scene, mesh, primary, slot);
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
-  // The arrays, buffers and colour material stay set for the next object.
-  LeaveObjectState();
+  // The arrays, buffers and colour material stay set for the next object;
+  // the units' textures were bound without the texture binder.
+  ForgetTextureState();
 }
 
 }  // namespace

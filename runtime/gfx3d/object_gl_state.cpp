@@ -166,8 +166,6 @@ void SetObjectColour(float r, float g, float b, float a) {
   state.whiteAlpha = r == 1.0f && g == 1.0f && b == 1.0f ? a : -1.0f;
 }
 
-void LeaveObjectState() { Own(); }
-
 void ForgetObjectState() { state = ObjectState{}; }
 
 }  // namespace vnt

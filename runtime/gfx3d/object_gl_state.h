@@ -26,9 +26,6 @@ void BindObjectElementBuffer(uint32_t name);
 void UseObjectColourMaterial(float alpha);
 // The current colour (with colour material on, the diffuse colour).
 void SetObjectColour(float r, float g, float b, float a);
-// A draw is over: the state stays as it is until the next draw or until
-// other code needs GL.
-void LeaveObjectState();
 // Makes the next call set everything (GL was changed behind our back, as
 // when buffers are deleted).
 void ForgetObjectState();

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -49,6 +50,13 @@ int FreeLoopbackPort() {
   const int listener = LoopbackListen(port, 1);
   if (listener >= 0) close(listener);
   return port;
+}
+
+std::vector<char> PlainOkResponse(size_t bodyBytes) {
+  const std::string header = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(bodyBytes) + "\r\n\r\n";
+  std::vector<char> response(header.begin(), header.end());
+  response.resize(header.size() + bodyBytes, 'v');
+  return response;
 }
 
 }  // namespace vnt::test

@@ -4,6 +4,9 @@
 
 #include <netinet/in.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace vnt::test {
 
 // 127.0.0.1 at `port` (0: any free port when bound).
@@ -19,5 +22,9 @@ int LoopbackConnect(int port);
 
 // A loopback port nobody listens on at the moment of the call.
 int FreeLoopbackPort();
+
+// A whole HTTP/1.0 200 response with its Content-Length and a body of
+// `bodyBytes` letters 'v', as the download benchmarks' servers send it.
+std::vector<char> PlainOkResponse(size_t bodyBytes);
 
 }  // namespace vnt::test
